@@ -1,0 +1,26 @@
+# Shared target settings, so every target of the project builds the same way.
+
+# Warnings for our own code; generated and third-party code does not use this.
+function(jx_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
+#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS l ...] [RESOURCE_LOCK r])
+function(jx_add_test name)
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
+  jx_set_warnings(${name})
+  set(props ENVIRONMENT "${JX_TEST_ENVIRONMENT}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Core/Color.h"
+#include "Core/Vector.h"
+
+#include <string>
+#include <vector>
+
+namespace JX
+{
+    // A CPU-side picture of 8-bit pixels with 1 to 4 channels. The buffer holds the bottom
+    // row first (the order GL expects for texture row 0); pixel access counts y from the top.
+    // Not copyable: an image owns its buffer exclusively and is passed by reference.
+    class Image
+    {
+    public:
+        // Empty image: an empty buffer, size and channels 0.
+        Image();
+        // Copies width * height * channels bytes of `pixels`, read as rows from the top.
+        Image(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels);
+        // Loads a file relative to the executable's directory; empty on failure.
+        Image(std::string path, bool flipVertically);
+        ~Image();
+
+        Image(const Image&) = delete;
+        Image& operator=(const Image&) = delete;
+
+        // Replaces the contents with the decoded file; a failed load leaves the image empty.
+        void loadFromFile(std::string path, bool flipVertically);
+        // Frees the buffer; size and channels become 0.
+        void unloadData();
+
+        unsigned int getWidth();
+        unsigned int getHeight();
+
+        // Positions must lie inside the image; y counts from the top row.
+        Color getPixel(Vector2u position);
+        void setPixel(Vector2u position, unsigned char value);
+        void setPixel(Vector2u position, Color color);
+
+    private:
+        // The texture upload reads the buffer and channel count directly.
+        friend class Texture;
+
+        unsigned char* m_Data = nullptr; //!< Pixel buffer (malloc block), bottom row first
+        unsigned int m_Width = 0;        //!< Pixels per row
+        unsigned int m_Height = 0;       //!< Number of rows
+        int m_Channels = 0;              //!< Bytes per pixel
+    };
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+
+namespace JX
+{
+    // Measures wall-clock intervals in seconds on the system (calendar) clock.
+    class Timer
+    {
+    public:
+        // Starts at the clock's epoch: a timer read before start() measures from the epoch.
+        Timer();
+        ~Timer();
+
+        // Restarts the measurement now.
+        void start();
+        // Seconds since the previous start() or getDelta(); restarts the measurement.
+        float getDelta();
+        // Seconds since the previous start() or getDelta(); does not restart.
+        float getElapsedTime();
+
+    private:
+        std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds> m_Clock{}; //!< Last start or getDelta
+    };
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+
+namespace JX
+{
+    // Two components, copied by value everywhere. Members start at zero.
+    template <typename T>
+    class Vector2
+    {
+    public:
+        Vector2() = default;
+        Vector2(T x, T y) : x(x), y(y) {}
+
+        bool operator==(Vector2<T> other) const { return x == other.x && y == other.y; }
+        bool operator!=(Vector2<T> other) const { return !(*this == other); }
+
+        Vector2<T> operator+(Vector2<T> other) const { return Vector2<T>(x + other.x, y + other.y); }
+        Vector2<T> operator-(Vector2<T> other) const { return Vector2<T>(x - other.x, y - other.y); }
+
+        // Scales both components; integer vectors truncate toward zero.
+        Vector2<T> operator*(float factor) const
+        {
+            return Vector2<T>(static_cast<T>(x * factor), static_cast<T>(y * factor));
+        }
+
+        // Compound operators return the new value as a copy, not a reference.
+        Vector2<T> operator+=(Vector2<T> other)
+        {
+            x += other.x;
+            y += other.y;
+            return *this;
+        }
+        Vector2<T> operator-=(Vector2<T> other)
+        {
+            x -= other.x;
+            y -= other.y;
+            return *this;
+        }
+        // Component-wise product; scaling by a number is operator*.
+        Vector2<T> operator*=(Vector2<T> other)
+        {
+            x *= other.x;
+            y *= other.y;
+            return *this;
+        }
+
+        // Rotates in place about the origin; radians, counter-clockwise. Integer vectors round.
+        void rotate(float angle) { rotate(angle, Vector2<T>()); }
+
+        // Rotates in place about `center`; radians, counter-clockwise. Integer vectors round.
+        void rotate(float angle, Vector2<T> center)
+        {
+            const double c = std::cos(static_cast<double>(angle));
+            const double s = std::sin(static_cast<double>(angle));
+            const double dx = static_cast<double>(x) - static_cast<double>(center.x);
+            const double dy = static_cast<double>(y) - static_cast<double>(center.y);
+            x = convert(static_cast<double>(center.x) + dx * c - dy * s);
+            y = convert(static_cast<double>(center.y) + dx * s + dy * c);
+        }
+
+        T x{};
+        T y{};
+
+    private:
+        static T convert(double value)
+        {
+            if constexpr (std::is_floating_point_v<T>)
+                return static_cast<T>(value);
+            else
+                return static_cast<T>(std::lround(value));
+        }
+    };
+
+    using Vector2f = Vector2<float>;
+    using Vector2u = Vector2<unsigned int>;
+    using Vector2i = Vector2<int>;
+
+    // Three components, used for vec3 uniforms.
+    template <typename T>
+    class Vector3
+    {
+    public:
+        Vector3() = default;
+        Vector3(T x, T y, T z) : x(x), y(y), z(z) {}
+
+        T x{};
+        T y{};
+        T z{};
+    };
+
+    // Four components, used for vec4 uniforms (colours, source rectangles).
+    template <typename T>
+    class Vector4
+    {
+    public:
+        Vector4() = default;
+        Vector4(T x, T y, T z, T w) : x(x), y(y), z(z), w(w) {}
+
+        T x{};
+        T y{};
+        T z{};
+        T w{};
+    };
+}

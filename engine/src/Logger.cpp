@@ -1,0 +1,53 @@
+#include "Core/Logger.h"
+
+#include <iostream>
+#include <utility>
+
+namespace JX
+{
+    namespace
+    {
+        // Colour code and tag of each level, indexed by the level's value.
+        struct LevelStyle
+        {
+            const char* color;
+            const char* tag;
+        };
+        constexpr LevelStyle LevelStyles[] = {
+            {"\x1b[37m", "INFO::"},
+            {"\x1b[33m", "WARNING::"},
+            {"\x1b[31m", "ERROR::"},
+            {"\x1b[34m", "DEBUG::"},
+        };
+        constexpr const char* ResetCode = "\x1b[0m";
+    }
+
+    Logger::Logger(std::string name) : m_Name(std::move(name)) {}
+
+    Logger::~Logger() = default;
+
+    void Logger::Log(std::string message, LogLevel level)
+    {
+        Log(m_Name, std::move(message), level);
+    }
+
+    void Logger::Log(std::string name, std::string message, LogLevel level)
+    {
+        const int index = static_cast<int>(level);
+        if (index < 0 || index > 3)
+            return;
+
+        const LevelStyle& style = LevelStyles[index];
+        std::string line;
+        line.reserve(32 + name.size() + message.size());
+        line += style.color;
+        line += style.tag;
+        line += name;
+        line += "-> ";
+        line += message;
+        line += ResetCode;
+        // One insertion for the line, then the newline and a flush.
+        std::cout << line;
+        std::cout << std::endl;
+    }
+}

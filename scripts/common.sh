@@ -1,0 +1,42 @@
+# Shared by the root scripts: package installation and builds. Source it, don't run it.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# What building and running the emulator needs.
+RUN_PACKAGES=(cmake make g++ pkg-config libglfw3-dev libglm-dev libstb-dev python3-glad
+              libgl1-mesa-dri)
+# What the tests add: a real X server, XTest for input, GoogleTest, clang with libFuzzer.
+TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev googletest libgtest-dev clang libclang-rt-dev)
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+
+# Installs the packages of the given list that are missing, with apt-get.
+install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build <build dir> [cmake options...]
+configure_and_build() {
+  local dir="$1"
+  shift
+  cmake -S "$ROOT" -B "$dir" "$@"
+  cmake --build "$dir" -j "$JOBS"
+}
+
+# A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
