@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Core/Color.h"
+#include "Core/Logger.h"
+#include "Core/Shapes.h"
+#include "Core/Timer.h"
+#include "Core/Vector.h"
+
+#include <string>
+
+struct GLFWwindow;
+
+namespace JX
+{
+    class Canvas;
+    class Shader;
+    struct Polygon;
+    struct Sprite;
+
+    // The application's one window and its frame cycle. Creating it brings the engine up
+    // (context, input, object chain with the default entries, display buffer); deleting it
+    // takes the engine down. All drawing goes into the display buffer, presented letterboxed.
+    class Window
+    {
+    public:
+        // Each returns a reference to Instance: the existing window if there is one (arguments
+        // ignored), the new window, or null when no window and context could be created.
+        // @pointer_lifetime The caller deletes the window when the application ends.
+        static Window*& CreateWindow(std::string title, Vector2u size, bool keepAspectRatio);
+        static Window*& CreateWindow(std::string title, Vector2u size, Vector2u resolution, bool keepAspectRatio);
+        static Window*& CreateWindow(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
+                                     bool keepAspectRatio);
+        static Window*& GetInstance();
+
+        // Display buffer, owned screen shader, object chain, context, in that order.
+        ~Window();
+
+        Window(const Window&) = delete;
+        Window& operator=(const Window&) = delete;
+
+        // Polls events, measures the frame and refreshes the input edges; returns the frame time in seconds.
+        float update();
+        // Clears the display buffer to the clear colour and binds it.
+        void beginFrame();
+        void draw(Sprite& sprite);
+        void draw(Polygon& polygon);
+        void draw(Canvas*& canvas);
+        void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
+        // Presents the display buffer and swaps the buffers.
+        void endFrame();
+
+        // Camera of the display buffer.
+        Vector2f getOffset();
+        void setOffset(Vector2f offset);
+        void addOffset(Vector2f delta);
+        Vector2f getCoordinateScale();
+        void setCoordinateScale(Vector2f coordinateScale);
+        float getScale();
+        void setScale(float scale);
+        Vector2f getScaleCenter();
+        void setScaleCenter(Vector2f scaleCenter);
+        // The cursor in the display buffer's world coordinates.
+        Vector2f getMouseWorldPosition();
+
+        void setTitle(std::string title);
+        Vector2i getSize();
+        void setSize(Vector2i size);
+        Vector2i getPosition();
+        void setPosition(Vector2i position);
+        bool getShouldClose();
+        void setShouldClose(bool shouldClose);
+        void iconify();
+        // Full screen on the primary monitor; does nothing when already full screen.
+        void maximize();
+        // Back to the windowed position and size saved by the last maximize (or at creation).
+        void restore();
+
+        // @pointer_lifetime Owned by the window unless it is the library's default textured shader.
+        Shader* getScreenShader();
+        // The window takes ownership of `shader` and deletes the one it replaces (never the default).
+        void setScreenShader(Shader* shader);
+        Color getClearColor();
+        void setClearColor(Color color);
+        // Opaque grey.
+        void setClearColor(unsigned char grey);
+        // Where the display buffer is shown, in pixels, origin bottom-left.
+        Rectanglei getViewportRect();
+
+    protected:
+        Window();
+
+        // Framebuffer-size callback: recomputes the viewport rectangle of the instance.
+        static void OnWindowResized(GLFWwindow* window, int width, int height);
+
+        // Draws the display buffer's texture into the viewport rectangle of the default framebuffer.
+        void display();
+        // Brings the engine up; false (engine left down) when the context could not be created.
+        bool initialize(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
+                        bool keepAspectRatio);
+        void calculateViewDestination(int width, int height);
+
+    private:
+        JX::Logger m_Logger{"Window"};          //!< Named "Window"
+        static Window* Instance;                //!< The one window, or null
+        GLFWwindow* m_Window = nullptr;         //!< GLFW handle, written by Context::Create
+        Canvas* m_DisplayBuffer = nullptr;      //!< Owned
+        Shader* m_DisplayShader = nullptr;      //!< Owned unless it is the library's default
+        Color m_ClearColor{0, 0, 0, 255};       //!< Display buffer clear colour
+        Timer m_Timer;                          //!< Frame timer
+        bool m_ShouldKeepAspectRatio = false;   //!< Letterbox to the preferred ratio
+        float m_PrefferedAspectRatio = 1.0f;    //!< Width / height of the shown area
+        Vector2i m_lastWindowedPosition{};      //!< Saved before going full screen
+        Vector2i m_lastWindowedSize{};          //!< Saved before going full screen
+        Rectanglei m_ViewportRect{};            //!< Display area in pixels, origin bottom-left
+    };
+}

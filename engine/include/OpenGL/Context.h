@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Vector.h"
+
+#include <string>
+
+struct GLFWwindow;
+
+namespace JX
+{
+    // The one GLFW window with its OpenGL 3.3 core context, and the only place where the
+    // engine binds 2D textures, framebuffers and vertex arrays and makes programs current.
+    // Static members only.
+    class Context
+    {
+    public:
+        Context() = delete;
+
+        // Starts GLFW, creates the window and its context, loads the GL entry points, enables
+        // alpha blending and sets swap interval 1. The handle is written to `window` (also when
+        // it is null). Returns false after logging when anything fails or a context is already up.
+        // @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
+        static bool Create(GLFWwindow** window, std::string title, Vector2u size);
+        // Terminates GLFW, which destroys the window and its context. Release every GPU object first.
+        static void Destroy();
+        // True from a successful Create until Destroy.
+        static bool GetIsInitialized();
+
+        // NOTE: These need the context current. Each issues its GL call on every request,
+        // with no record of what is bound (binds are per texture unit, names get reused).
+        static void BindTexture2D(unsigned int name);
+        static void BindFramebuffer(unsigned int name);
+        static void BindVertexArray(unsigned int name);
+        static void UseProgram(unsigned int name);
+
+    private:
+        static bool IsInitialized; //!< Whether GLFW, the window and the GL entry points are up
+    };
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/Color.h"
+#include "Core/Shapes.h"
+#include "Core/Vector.h"
+#include "OpenGL/VertexArray.h"
+
+namespace JX
+{
+    class Shader;
+    class Texture;
+
+    // Draw parameters shared by sprites and polygons. Pointers are not owned.
+    struct Drawable
+    {
+        Texture* texture = nullptr;              //!< Texture to draw from
+        Vector2f position{};                     //!< Bottom-left corner in the target's coordinates
+        Vector2f size{1, 1};                     //!< World size, or a factor on the texel size when !absoluteSize
+        Color color{255};                        //!< Tint, opaque white by default
+        bool absoluteSize = true;                //!< Selects the meaning of `size`
+        float rotation = 0;                      //!< Radians, counter-clockwise
+        Vector2f rotationCenter{0.5f, 0.5f};     //!< Pivot as fractions of the drawn size
+        Rectanglef sourceRectangle{0, 0, 1, 1};  //!< Region of the texture, in texture coordinates
+        Shader* shader = nullptr;                //!< Null selects the default for the kind of draw
+    };
+
+    // A textured quad.
+    struct Sprite : public Drawable
+    {
+        explicit Sprite(Texture* texture) { this->texture = texture; }
+    };
+
+    // A vertex array drawn with the drawable's parameters, optionally textured.
+    struct Polygon : public Drawable
+    {
+        Polygon() = default;
+        // With `shouldDeleteVA` the polygon owns the vertex array and deletes it (while the
+        // context is up) when it is destroyed.
+        Polygon(VertexArray* vertexArray, bool shouldDeleteVA) : vertexArray(vertexArray), shouldDeleteVA(shouldDeleteVA) {}
+        ~Polygon()
+        {
+            if (shouldDeleteVA && vertexArray != nullptr)
+                delete vertexArray;
+        }
+
+        // Copies would delete an owned vertex array twice.
+        Polygon(const Polygon&) = delete;
+        Polygon& operator=(const Polygon&) = delete;
+
+        VertexArray* vertexArray = nullptr; //!< Geometry to draw
+
+    private:
+        bool shouldDeleteVA = false; //!< The polygon owns vertexArray
+    };
+}

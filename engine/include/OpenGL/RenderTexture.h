@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Core/Color.h"
+#include "Core/Shapes.h"
+#include "Core/Vector.h"
+#include "OpenGL/Object.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace JX
+{
+    class Canvas;
+    class Shader;
+    class Texture;
+    class VertexArray;
+    struct Polygon;
+    struct Sprite;
+
+    // An off-screen target: a framebuffer with one RGBA colour texture, plus a 2D camera
+    // (coordinate scale, offset, zoom about a pivot). Every draw of the engine is a method here.
+    // World units follow the coordinate scale: (0, 0) is the bottom-left corner, y grows upwards.
+    // Draws land in whatever framebuffer is current; bind() or clear() this target first.
+    // NOTE: Construct and use only while the context is current and the chain is up.
+    class RenderTexture : public Object
+    {
+    public:
+        // Coordinate scale equal to the size in pixels.
+        explicit RenderTexture(Vector2u size);
+        RenderTexture(Vector2u size, Vector2f coordinateScale);
+        // Deletes the colour texture it owns.
+        ~RenderTexture() override;
+
+        // Binds the framebuffer and sets the viewport to the target's size.
+        void bind() override;
+        // Binds framebuffer 0; the viewport stays.
+        void unbind() override;
+        void allocate() override;
+        void release() override;
+
+        // Fills the three default pointers that are still null from the library.
+        void setDefaults();
+
+        unsigned getWidth();
+        unsigned getHeight();
+        Vector2f getCoordinateScale();
+        void setCoordinateScale(Vector2f coordinateScale);
+        Vector2f getOffset();
+        void setOffset(Vector2f offset);
+        void addOffset(Vector2f delta);
+        float getScale();
+        // Zoom factor about the scale centre; exactly 0 disables the zoom.
+        void setScale(float scale);
+        Vector2f getScaleCenter();
+        void setScaleCenter(Vector2f scaleCenter);
+        // @pointer_lifetime Owned by this render texture; valid until it is deleted.
+        Texture* getColorTexture();
+
+        // Orthographic projection over the coordinate scale, with the zoom and the offset if asked.
+        glm::mat4 createProjectionMatrix(bool applyScale, bool applyOffset);
+        // Places the unit quad: translate, rotate about rotationCenter * size, scale by size.
+        glm::mat4 createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter);
+
+        // Binds this target (it stays bound) and clears it to `color`.
+        void clear(Color color);
+        // Draws a texture region as a quad; nothing without a texture.
+        void draw(Texture* texture, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
+                  Vector2f rotationCenter, Rectanglef sourceRectangle, Color color, Shader* shader);
+        void draw(Sprite& sprite);
+        // Draws a vertex array; nothing without one. Without shader and texture the coloured
+        // default shader is used; a relative size without a texture counts as absolute.
+        void draw(VertexArray* vertexArray, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
+                  Vector2f rotationCenter, Color color, Shader* shader, Texture* texture, Rectanglef sourceRectangle);
+        void draw(Polygon& polygon);
+        // A quad `thickness` wide from `from` to `to`.
+        void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
+        // Composites a canvas at its display space, in the window's coordinate scale.
+        void draw(Canvas* canvas);
+
+        static Shader* DefaultColoredShader;   //!< Library's "DefaultColoredShader", not owned
+        static Shader* DefaultTexturedShader;  //!< Library's "DefaultTexturedShader", not owned
+        static VertexArray* DefaultVertexArray; //!< Library's "DefaultVertexArray", not owned
+
+    private:
+        // Shader::setRenderTexture reads the colour texture.
+        friend class Shader;
+
+        unsigned int m_FramebufferID = 0;     //!< GL framebuffer
+        Vector2u m_Size{};                    //!< Pixels of the colour texture and the viewport
+        Texture* m_ColorTexture = nullptr;    //!< Colour attachment, owned
+        Vector2f m_CoordinateScale{};         //!< World units spanned in x and y
+        Vector2f m_Offset{};                  //!< Camera offset in world units
+        float m_Scale = 1.0f;                 //!< Camera zoom; 0 disables it
+        Vector2f m_ScaleCenter{0.5f, 0.5f};   //!< Zoom pivot as fractions of the coordinate scale
+    };
+}

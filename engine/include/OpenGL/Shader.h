@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Core/Vector.h"
+#include "OpenGL/Object.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <string>
+#include <unordered_map>
+
+namespace JX
+{
+    class RenderTexture;
+    class Texture;
+
+    // A GLSL program of one vertex and one fragment shader, with uniform setters by name over a
+    // per-program location cache, and a table of texture units re-bound before every draw.
+    // Compile and link failures are logged; the object stays live with its unusable program.
+    // NOTE: Construct and use only while the context is current and the chain is up.
+    class Shader : public Object
+    {
+    public:
+        enum ShaderType
+        {
+            SHADER_VERTEX = 0,
+            SHADER_FRAGMENT = 1
+        };
+
+        // Builds the program from two NUL-terminated GLSL texts.
+        Shader(const char* vertexSource, const char* fragmentSource);
+        // Reads both texts from files relative to the executable's directory, then builds.
+        Shader(std::string vertexPath, std::string fragmentPath);
+        ~Shader() override;
+
+        void bind() override;
+        void unbind() override;
+        void allocate() override;
+        void release() override;
+
+        // Compiles `source` into this shader's own object of that stage.
+        void compileShader(ShaderType type, const char* source);
+        // Attaches both stages to this shader's program and links it.
+        void linkShader();
+
+        // Stand-alone builders; they return 0xFFFFFFFF on failure and delete nothing.
+        static unsigned CompileShader(ShaderType type, const char* source);
+        static unsigned LinkShader(unsigned vertexShader, unsigned fragmentShader);
+
+        // Each setter makes the program current, then sets the uniform at its cached location.
+        void setUniformInteger(std::string name, int value);
+        void setUniformFloat(std::string name, float value);
+        void setUniformVector2f(std::string name, Vector2f value);
+        void setUniformVector3f(std::string name, Vector3<float> value);
+        void setUniformVector4f(std::string name, Vector4<float> value);
+        void setUniformMatrix4(std::string name, glm::mat4 value);
+
+        // Location of `name`, asked of GL once per name; a missing uniform warns once and stays -1.
+        int getUniformLocation(std::string name);
+
+        // Puts the texture on unit `slot` (0 to 31) and points the sampler `name` at it.
+        // No copy is made: the texture must stay alive as long as the shader draws with it.
+        void setTexture(std::string name, int slot, Texture& texture);
+        // The same with a render texture's colour texture.
+        void setRenderTexture(std::string name, int slot, RenderTexture& renderTexture);
+
+        // Makes the program current and re-binds every recorded texture unit; call right before drawing.
+        void setupForDraw();
+
+        static constexpr unsigned FailureValue = 0xFFFFFFFFu; //!< Returned by the static builders on failure
+
+    private:
+        // Checks the slot, then binds `textureID` on unit `slot` and records it.
+        void assignTextureSlot(const std::string& name, int slot, unsigned textureID);
+
+        unsigned int m_FragmentShaderID = 0;                 //!< GL_FRAGMENT_SHADER object
+        unsigned int m_VertexShaderID = 0;                   //!< GL_VERTEX_SHADER object
+        unsigned int m_ProgramID = 0;                        //!< GL program
+        std::unordered_map<std::string, int> m_UniformLocations; //!< Name to location, misses (-1) included
+        std::unordered_map<int, unsigned> m_TextureSlots;        //!< Texture unit to GL texture name
+    };
+}

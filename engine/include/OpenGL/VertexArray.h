@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/Vector.h"
+#include "OpenGL/Object.h"
+
+#include <vector>
+
+namespace JX
+{
+    // 2D geometry held twice: CPU-side arrays the application fills, and a GL vertex array
+    // object with its buffers that uploadVertexArrayData() copies them into. Drawn as triangles.
+    // NOTE: Construct and use only while the context is current and the chain is up.
+    class VertexArray : public Object
+    {
+    public:
+        VertexArray();
+        ~VertexArray() override;
+
+        void bind() override;
+        void unbind() override;
+        void allocate() override;
+        void release() override;
+
+        // CPU-side only: nothing reaches GL until uploadVertexArrayData().
+        void addVertice(Vector2f position);
+        void addVertices(Vector2f* positions, unsigned count);
+        void addVertices(std::vector<Vector2f> positions);
+        // The first coordinate creates the texture coordinate buffer (attribute 1).
+        void addTextureCoordinate(Vector2f coordinate);
+        void addTextureCoordinates(std::vector<Vector2f> coordinates);
+        // The first index creates the element buffer; from then on draws are indexed.
+        void addIndex(int index);
+        void addIndices(std::vector<int> indices);
+        // Empties the CPU-side arrays; buffers and flags stay.
+        void clear();
+
+        // Copies the arrays into the GL buffers; leaves this vertex array bound.
+        void uploadVertexArrayData();
+        // Draws the triangles; counts never exceed what the last upload holds.
+        void draw();
+
+    private:
+        unsigned int m_VertexArrayID = 0;             //!< GL vertex array object
+        unsigned int m_VertexBufferID = 0;            //!< Positions, attribute 0
+        unsigned int m_TextureCoordinateBufferID = 0; //!< Texture coordinates, attribute 1 (lazy)
+        unsigned int m_IndexBufferID = 0;             //!< Element buffer (lazy)
+        std::vector<Vector2f> m_Vertices;             //!< Positions
+        bool m_HasIndices = false;                    //!< Element buffer exists; draws are indexed
+        std::vector<int> m_Indices;                   //!< Triangle indices into m_Vertices
+        bool m_HasTextureCoordinates = false;         //!< Texture coordinate buffer exists
+        std::vector<Vector2f> m_TextureCoordinates;   //!< One per vertex
+        unsigned int m_UploadedVertexCount = 0;       //!< Positions in the vertex buffer
+        unsigned int m_UploadedIndexCount = 0;        //!< Indices in the element buffer
+    };
+}
