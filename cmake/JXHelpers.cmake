@@ -24,3 +24,17 @@ function(jx_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
 endfunction()
+
+# Assembles a CHIP-8 program with tools/chip8asm.py at build time into `output`, and
+# adds a target of that name that builds it with ALL.
+#   chip8_add_program(target source.asm output.ch8)
+function(chip8_add_program target source output)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/chip8asm.py ${source} ${output}
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/tools/chip8asm.py
+    COMMENT "Assembling ${target}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()

@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # What building and running the emulator needs.
-RUN_PACKAGES=(cmake make g++ pkg-config libglfw3-dev libglm-dev libstb-dev python3-glad
+RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
               libgl1-mesa-dri)
 # What the tests add: a real X server, XTest for input, GoogleTest, clang with libFuzzer.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev googletest libgtest-dev clang libclang-rt-dev)
