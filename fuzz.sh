@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fuzzes the machine's interpreter under AddressSanitizer and UndefinedBehaviorSanitizer for
+# the given number of seconds (default 600) and reports the cycles it executed.
+#
+#   ./fuzz.sh [seconds]
+#
+# New interesting inputs collect in build/fuzz/scratch (never in the committed corpus); a
+# finding is written to build/fuzz/artifacts and must become a committed regression input
+# under fuzz/regressions/<target>/.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
+
+usage() {
+  echo "usage: $0 [seconds]" >&2
+  exit 2
+}
+
+mode=fuzz
+seconds=600
+case $# in
+  0) ;;
+  1)
+    case "$1" in
+      --soak) mode=soak ;;
+      -h|--help) usage ;;
+      *[!0-9]*|"") usage ;;
+      *) seconds="$1" ;;
+    esac
+    ;;
+  *) usage ;;
+esac
+
+BUILD="$ROOT/build/fuzz"
+TARGET=chip8_fuzz_cycles
+
+build_fuzzers() {
+  install_missing "${RUN_PACKAGES[@]}" clang libclang-rt-dev
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCHIP8_BUILD_FUZZERS=ON -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_EXAMPLES=OFF
+  cmake --build "$BUILD" -j "$JOBS" --target "$TARGET"
+}
+
+run_fuzzer() {
+  local scratch="$BUILD/scratch/$TARGET" artifacts="$BUILD/artifacts/$TARGET/" log="$BUILD/$TARGET.log"
+  local dirs=("$ROOT/fuzz/corpus/$TARGET")
+  [ -d "$ROOT/fuzz/regressions/$TARGET" ] && dirs+=("$ROOT/fuzz/regressions/$TARGET")
+  mkdir -p "$scratch" "$artifacts"
+
+  echo "=== fuzzing $TARGET for $seconds s (log: $log) ==="
+  # The full log goes to the file; the terminal gets the progress pulses and any error.
+  set +e
+  LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+    "$BUILD/fuzz/$TARGET" -max_len=4428 -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
+    tee "$log" | grep --line-buffered -E '^#[0-9]+[[:space:]]+pulse|^Done|ERROR|^SUMMARY'
+  local status=${PIPESTATUS[0]}
+  set -e
+
+  local cycles
+  cycles="$(sed -n 's/^chip8_fuzz_cycles: \([0-9]*\) cycles executed$/\1/p' "$log" | tail -n 1)"
+  echo "Cycles executed: ${cycles:-unknown}"
+  if [ "$status" -eq 0 ]; then
+    echo "Findings: none"
+  else
+    echo "Findings: the fuzzer stopped with status $status; see $log and $artifacts"
+    echo "Commit the crashing input under fuzz/regressions/$TARGET/ once it is fixed."
+  fi
+  return "$status"
+}
+
+case "$mode" in
+  fuzz)
+    build_fuzzers
+    run_fuzzer
+    ;;
+  soak)
+    echo "--soak is not implemented yet" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Writes the committed seed inputs of the fuzz targets into fuzz/corpus/<target>/.
+
+Run it again after changing an input layout; the files are committed, not generated at build time.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    directory = os.path.join(HERE, "corpus", target)
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, name), "wb") as f:
+        f.write(bytes(data))
+
+
+def words(*ws):
+    return b"".join(struct.pack(">H", w) for w in ws)
+
+
+def machine(v=(), i=0, pc=0x200, sp=0, stack=(), dt=0, st=0, keys=(), seed=1, program=b""):
+    """A cycle-target input: registers, stack, timers, keypad, seed, memory from 0x200."""
+    regs = bytes(v) + bytes(16 - len(v))
+    stack = list(stack) + [0] * (16 - len(stack))
+    keypad = bytes(keys) + bytes(16 - len(keys))
+    return (regs + struct.pack("<HHH", i, pc, sp) + struct.pack("<16H", *stack)
+            + bytes([dt, st]) + keypad + struct.pack("<I", seed) + program)
+
+
+# The interpreter: a walk over zero words, every instruction group, and the edges.
+write("chip8_fuzz_cycles", "zero-walk", machine())
+write("chip8_fuzz_cycles", "every-group", machine(program=words(
+    0x00E0, 0x6A05, 0x7AFF, 0x6B03, 0x8AB0, 0x8AB1, 0x8AB2, 0x8AB3, 0x8AB4, 0x8AB5,
+    0x8AB6, 0x8AB7, 0x8ABE, 0x8FA5, 0x8AF7, 0x3A05, 0x4A05, 0x5AB0, 0x9AB0, 0xA300,
+    0xFA1E, 0xFA29, 0xFA33, 0xF355, 0xF365, 0xC0FF, 0xD015, 0xE09E, 0xE0A1, 0xF007,
+    0xF015, 0xF018, 0x2280, 0x1200) + bytes(0x280 - 0x200 - 68) + words(0xD01F, 0x00EE)))
+write("chip8_fuzz_cycles", "key-wait", machine(keys=[0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1],
+                                               program=words(0xF50A, 0xE59E, 0x1200, 0xF60A)))
+write("chip8_fuzz_cycles", "full-stack-call", machine(sp=16, stack=range(0x200, 0x220, 2),
+                                                      program=words(0x2200, 0x00EE)))
+write("chip8_fuzz_cycles", "wild-stack-pointer", machine(sp=0xFFFF, program=words(0x00EE, 0x2202, 0x2202)))
+write("chip8_fuzz_cycles", "edge-of-memory", machine(
+    v=[0xFF] * 16, i=0xFFFF, pc=0xFFE, program=words(0xFF55, 0xFF65, 0xFF33, 0xDFFF, 0xBFFF)))
+write("chip8_fuzz_cycles", "draw-at-edges", machine(
+    v=[62, 30, 0xFF, 0x80], i=0x300, dt=9, st=2,
+    program=words(0xD01F, 0xD23F, 0x7002, 0x7101, 0x1200) + bytes(0x100 - 10) + b"\xff" * 15))
+
+# The loader: sizes either side of the largest accepted image, empty and huge sparse files.
+write("chip8_fuzz_loadrom", "small-image", bytes([0]) + words(0x00E0, 0x1200))
+write("chip8_fuzz_loadrom", "empty-file", bytes([0]))
+write("chip8_fuzz_loadrom", "largest-image", bytes([1, 7]) + b"\x12\x34" * 8)
+write("chip8_fuzz_loadrom", "one-too-large", bytes([1, 8]) + b"\xab" * 4)
+write("chip8_fuzz_loadrom", "sixteen-bit-size", bytes([2]) + struct.pack("<H", 0x0E00) + b"\x01\x02")
+write("chip8_fuzz_loadrom", "sparse-8-gib", bytes([3, 0, 0, 0, 0, 2]) + b"\x00\xe0")

@@ -1,0 +1,190 @@
+#include "chip8.h"
+#include "MachineHelpers.h"
+#include "StdoutCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace MachineTest;
+
+namespace
+{
+    // A scratch directory per test, with helpers to make files in it, and a machine whose
+    // memory holds a known pattern so that any stray write shows.
+    class LoadRom : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            char templ[] = "/tmp/chip8-loadrom-XXXXXX";
+            ASSERT_NE(mkdtemp(templ), nullptr);
+            m_Dir = templ;
+
+            PowerOn();
+            for (int address = 0; address < 4096; ++address)
+                CHIP8::MEMORY[address] = static_cast<unsigned char>(address * 7 + 3);
+            CHIP8::PROGRAM_COUNTER = 0x234;
+            std::memcpy(m_Before, CHIP8::MEMORY, sizeof m_Before);
+        }
+
+        void TearDown() override
+        {
+            for (const std::string& path : m_Created)
+                remove(path.c_str());
+            rmdir(m_Dir.c_str());
+        }
+
+        std::string PathOf(const std::string& name)
+        {
+            const std::string path = m_Dir + "/" + name;
+            m_Created.push_back(path);
+            return path;
+        }
+
+        // A file holding `bytes`.
+        std::string MakeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+        {
+            const std::string path = PathOf(name);
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            close(fd);
+            return path;
+        }
+
+        // Bytes 0, 1, 2, ... with a marker at either end.
+        static std::vector<unsigned char> Image(size_t size)
+        {
+            std::vector<unsigned char> bytes(size);
+            for (size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<unsigned char>(i ^ 0x5A);
+            return bytes;
+        }
+
+        // Runs the loader with standard output captured.
+        bool Load(const std::string& path, std::string& out)
+        {
+            bool result = false;
+            out = JXTest::CaptureStdout([&] { result = CHIP8::LoadRom(const_cast<char*>(path.c_str())); });
+            return result;
+        }
+
+        bool MemoryUnchanged() const
+        {
+            return std::memcmp(m_Before, CHIP8::MEMORY, sizeof m_Before) == 0;
+        }
+
+        std::string m_Dir;
+        std::vector<std::string> m_Created;
+        unsigned char m_Before[4096];
+    };
+}
+
+TEST_F(LoadRom, CopiesImageToProgramStart)
+{
+    const std::vector<unsigned char> image = Image(300);
+    const std::string path = MakeFile("game.ch8", image);
+    std::string out;
+    EXPECT_TRUE(Load(path, out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200, image.data(), image.size()), 0);
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY, m_Before, 0x200), 0);
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200 + 300, m_Before + 0x200 + 300, 4096 - 0x200 - 300), 0);
+    EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x234);
+}
+
+TEST_F(LoadRom, LargestImageFillsMemoryUpToLastByteButOne)
+{
+    const std::vector<unsigned char> image = Image(3583);
+    std::string out;
+    EXPECT_TRUE(Load(MakeFile("largest.ch8", image), out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200, image.data(), image.size()), 0);
+    EXPECT_EQ(CHIP8::MEMORY[0xFFE], image.back());
+    EXPECT_EQ(CHIP8::MEMORY[0xFFF], m_Before[0xFFF]);
+}
+
+TEST_F(LoadRom, EmptyFileLoadsNothing)
+{
+    std::string out;
+    EXPECT_TRUE(Load(MakeFile("empty.ch8", {}), out));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(MemoryUnchanged());
+}
+
+TEST_F(LoadRom, SecondImageOverlaysFirst)
+{
+    std::string out;
+    EXPECT_TRUE(Load(MakeFile("first.ch8", {1, 2, 3, 4, 5}), out));
+    EXPECT_TRUE(Load(MakeFile("second.ch8", {9, 8}), out));
+    const unsigned char expected[6] = {9, 8, 3, 4, 5, m_Before[0x205]};
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200, expected, 6), 0);
+}
+
+TEST_F(LoadRom, PathWithSpacesAndNonAsciiCharacters)
+{
+    std::string out;
+    EXPECT_TRUE(Load(MakeFile("my gäme \xE2\x98\x85.ch8", {0x12, 0x34}), out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(CHIP8::MEMORY[0x200], 0x12);
+    EXPECT_EQ(CHIP8::MEMORY[0x201], 0x34);
+}
+
+TEST_F(LoadRom, RefusesImageOfWholeProgramArea)
+{
+    std::string out;
+    EXPECT_FALSE(Load(MakeFile("too-large.ch8", Image(3584)), out));
+    EXPECT_EQ(out, "ROM too large to fit in memory\n");
+    EXPECT_TRUE(MemoryUnchanged());
+}
+
+TEST_F(LoadRom, RefusesHugeSparseFileWithoutReadingIt)
+{
+    // Eight GiB of holes: reading or buffering it would take seconds and gigabytes.
+    const std::string path = PathOf("huge.ch8");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 8LL << 30), 0);
+    close(fd);
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::string out;
+    EXPECT_FALSE(Load(path, out));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+
+    EXPECT_EQ(out, "ROM too large to fit in memory\n");
+    EXPECT_TRUE(MemoryUnchanged());
+    // Peak resident memory, in KiB, must not have grown by anything like the file.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024);
+}
+
+TEST_F(LoadRom, PathsThatAreNotRegularFilesFailToOpen)
+{
+    const std::string missing = m_Dir + "/missing \xC3\xA9.ch8";
+    const std::string fifo = PathOf("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+
+    // A FIFO without a writer must not block the loader; if it does, the alarm ends the test.
+    alarm(10);
+    const std::string paths[] = {missing, m_Dir, fifo, "/dev/null", "/dev/zero", ""};
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        std::string out;
+        EXPECT_FALSE(Load(path, out));
+        EXPECT_EQ(out, "Failed to open ROM from path: " + path + "\n");
+        EXPECT_TRUE(MemoryUnchanged());
+    }
+    alarm(0);
+}
