@@ -1,0 +1,94 @@
+#include "chip8.h"
+
+#include "Core/InputManager.h"
+#include "Core/Logger.h"
+#include "Core/Window.h"
+#include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/VertexArray.h"
+
+unsigned int SCR_WIDTH = 512;
+unsigned int SCR_HEIGHT = 256;
+unsigned int SCR_RES_WIDTH = 64;
+unsigned int SCR_RES_HEIGHT = 32;
+
+namespace
+{
+    // GLFW key code of keypad entries 0x0 to 0xF: the left-hand 4 x 4 block of the keyboard,
+    // row by row (1 2 3 4 / Q W E R / A S D F / Z X C V).
+    constexpr int KEYPAD_KEYS[16] = {
+        49, 50, 51, 52, // 1 2 3 4
+        81, 87, 69, 82, // Q W E R
+        65, 83, 68, 70, // A S D F
+        90, 88, 67, 86, // Z X C V
+    };
+
+    constexpr int PAUSE_KEY = 32; // space bar
+}
+
+// Copies the live state of the sixteen keypad keys into the machine's keypad.
+void UpdateInput()
+{
+    for (int key = 0; key < 16; ++key)
+        CHIP8::KEYPAD[key] = JX::InputManager::GetKey(KEYPAD_KEYS[key]) ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+    JX::Vector2u window_size(SCR_WIDTH, SCR_HEIGHT);
+    JX::Vector2u resolution(SCR_WIDTH, SCR_HEIGHT);
+    JX::Vector2f coordinate_scale(static_cast<float>(SCR_RES_WIDTH), static_cast<float>(SCR_RES_HEIGHT));
+    JX::Window* window = JX::Window::CreateWindow("Chip8", window_size, resolution, coordinate_scale, true);
+    // Without a display there is nothing to run in; the context has said why.
+    if (window == nullptr)
+        return 1;
+
+    JX::Logger logger("Application");
+    JX::InputManager::AddKeyToWatch(PAUSE_KEY);
+
+    JX::VertexArray* default_vertex_array = nullptr;
+    JX::ObjectLibrary::FindObject<JX::VertexArray>("DefaultVertexArray", default_vertex_array);
+    JX::Polygon pixel_polygon(default_vertex_array, false);
+
+    CHIP8::Reset();
+    if (argc == 2)
+        CHIP8::LoadRom(argv[1]);
+
+    bool halted = false;
+    logger.Log("Starting Loop...", JX::Logger::LOG_INFO);
+
+    while (!window->getShouldClose())
+    {
+        window->update();
+
+        if (JX::InputManager::GetKeyDown(PAUSE_KEY))
+            halted = !halted;
+
+        if (!halted)
+        {
+            UpdateInput();
+            CHIP8::EmulateCycle();
+        }
+
+        if (!CHIP8::REDRAW_REQUIRED)
+            continue;
+
+        window->beginFrame();
+        for (unsigned int y = 0; y < 32; ++y)
+        {
+            for (unsigned int x = 0; x < 64; ++x)
+            {
+                if (CHIP8::PIXELS[y * 64 + x] != 1)
+                    continue;
+                pixel_polygon.position = JX::Vector2f(static_cast<float>(x), static_cast<float>(31 - y));
+                window->draw(pixel_polygon);
+            }
+        }
+        CHIP8::REDRAW_REQUIRED = false;
+        window->endFrame();
+    }
+
+    logger.Log("Shutting down application...", JX::Logger::LOG_INFO);
+    delete window;
+    return 0;
+}
