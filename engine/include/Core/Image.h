@@ -30,15 +30,21 @@ namespace JX
         // Frees the buffer; size and channels become 0.
         void unloadData();
 
-        unsigned int getWidth();
-        unsigned int getHeight();
+        unsigned int getWidth() const;
+        unsigned int getHeight() const;
 
-        // Positions must lie inside the image; y counts from the top row.
-        Color getPixel(Vector2u position);
+        // The pixel at `position`, y counted from the top row; channels the image lacks read as
+        // in a grey (1), red-green (2) or opaque (3) picture. Outside the image: Color() (all 0).
+        Color getPixel(Vector2u position) const;
+        // Sets every channel byte of the pixel, alpha included. Ignored outside the image.
         void setPixel(Vector2u position, unsigned char value);
+        // Sets the channels the image has from r, g, b, a in that order. Ignored outside the image.
         void setPixel(Vector2u position, Color color);
 
     private:
+        // First byte of the pixel at `position` (y from the top); null outside the image.
+        unsigned char* pixelAt(Vector2u position) const;
+
         // The texture upload reads the buffer and channel count directly.
         friend class Texture;
 

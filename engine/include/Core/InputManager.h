@@ -11,6 +11,7 @@ namespace JX
 {
     // Keyboard and mouse state of the engine's window. Static members only.
     // Codes 0 to 7 are mouse buttons, greater codes are GLFW key codes.
+    // All functions run on the thread that polls GLFW's events.
     class InputManager
     {
     public:
@@ -23,38 +24,63 @@ namespace JX
 
         InputManager() = delete;
 
-        // Stores the handle all queries go to; reads the cursor once and then follows
-        // GLFW's cursor events instead of asking the X server on every query.
+        // Stores the handle all queries go to; no check. For a window it reads the cursor once and
+        // installs a cursor-position callback that records every later position, so queries need
+        // no round trip to the X server; a cursor-position callback the window already had is
+        // still called, after ours. Null clears the handle and touches no window.
+        // The window must stay alive while it is the handle.
         static void SetWindowHandle(GLFWwindow* window);
         // The handle; logs "Window handle not set!" and returns null when there is none.
         static GLFWwindow* GetWindowHandle();
 
-        // Live state at the latest event poll; false without a window handle.
+        // Live state at the latest event poll; false (after the log line) without a window handle.
         static bool GetKey(int key);
         static bool GetMouseButton(int button);
-        // Cursor position in window coordinates (origin top-left); (0, 0) without a handle.
+        // Cursor position in window coordinates (origin top-left) as of the latest cursor event
+        // GLFW reported; (0, 0) after the log line without a window handle.
         static Vector2<double> GetMousePosition();
         static void GetMousePosition(Vector2<double>& position);
         // Cursor movement measured by the latest Update.
         static Vector2<double> GetMouseDelta();
         static void GetMouseDelta(Vector2<double>& delta);
+        // Makes the GLFW call for the mode; nothing for other values or without a handle.
         static void SetCursorMode(CursorMode mode);
 
         // Edges of watched codes at the latest Update; false for codes not watched.
         static bool GetKeyDown(int code);
         static bool GetKeyUp(int code);
+        // Appends the code (duplicates too); it starts as released for 1 second, no edges.
         static void AddKeyToWatch(int code);
 
         // Refreshes watched-code edges and the mouse delta; `delta` is the frame time in seconds.
         static void Update(float delta);
 
+        // Puts every static member back to its value at program start. Makes no GLFW call, so
+        // it is safe after the window is gone; on a window still alive our cursor callback stays
+        // installed, records nothing until the window is handed over again, and no longer calls
+        // the callback it had replaced.
+        static void Reset();
+
     private:
-        static GLFWwindow* WindowHandle;
-        static std::vector<int> WatchedKeys;
-        static std::unordered_map<int, bool> WatchedKeysDown;
-        static std::unordered_map<int, bool> WatchedKeysUp;
-        static std::unordered_map<int, float> WatchedKeysElapsedTime;
-        static Vector2<double> LastMousePosition;
-        static Vector2<double> DeltaMousePosition;
+        // Same signature as GLFWcursorposfun.
+        using CursorPosCallback = void (*)(GLFWwindow* window, double x, double y);
+
+        // Installed on the window handed to SetWindowHandle: records the position, then chains.
+        static void OnCursorPos(GLFWwindow* window, double x, double y);
+
+        struct StateBlock
+        {
+            GLFWwindow* WindowHandle = nullptr;                   //!< Window all queries go to
+            std::vector<int> WatchedKeys;                         //!< Watched codes, in order added
+            std::unordered_map<int, bool> WatchedKeysDown;        //!< Went down at the latest Update
+            std::unordered_map<int, bool> WatchedKeysUp;          //!< Went up at the latest Update
+            std::unordered_map<int, float> WatchedKeysElapsedTime; //!< Seconds released; 0 while held
+            Vector2<double> LastMousePosition;                    //!< Cursor at the end of the latest Update
+            Vector2<double> DeltaMousePosition;                   //!< Movement seen by the latest Update
+            Vector2<double> CursorPosition;                       //!< Latest position GLFW reported
+            std::unordered_map<GLFWwindow*, CursorPosCallback> PreviousCursorCallbacks; //!< Chained per window
+        };
+
+        static StateBlock State; //!< All static state, in one place so Reset can restore it
     };
 }

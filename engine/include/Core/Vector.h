@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace JX
@@ -19,10 +20,15 @@ namespace JX
         Vector2<T> operator+(Vector2<T> other) const { return Vector2<T>(x + other.x, y + other.y); }
         Vector2<T> operator-(Vector2<T> other) const { return Vector2<T>(x - other.x, y - other.y); }
 
-        // Scales both components; integer vectors truncate toward zero.
+        // Scales both components. Integer vectors truncate toward zero and saturate at the
+        // limits of T (a negative result is 0 for unsigned vectors).
         Vector2<T> operator*(float factor) const
         {
-            return Vector2<T>(static_cast<T>(x * factor), static_cast<T>(y * factor));
+            if constexpr (std::is_floating_point_v<T>)
+                return Vector2<T>(static_cast<T>(x * factor), static_cast<T>(y * factor));
+            else
+                return Vector2<T>(toInteger(std::trunc(static_cast<double>(x) * factor)),
+                                  toInteger(std::trunc(static_cast<double>(y) * factor)));
         }
 
         // Compound operators return the new value as a copy, not a reference.
@@ -46,7 +52,8 @@ namespace JX
             return *this;
         }
 
-        // Rotates in place about the origin; radians, counter-clockwise. Integer vectors round.
+        // Rotates in place about the origin; radians, counter-clockwise. Integer vectors round
+        // to the nearest value (halves away from zero), saturating like operator*.
         void rotate(float angle) { rotate(angle, Vector2<T>()); }
 
         // Rotates in place about `center`; radians, counter-clockwise. Integer vectors round.
@@ -56,20 +63,35 @@ namespace JX
             const double s = std::sin(static_cast<double>(angle));
             const double dx = static_cast<double>(x) - static_cast<double>(center.x);
             const double dy = static_cast<double>(y) - static_cast<double>(center.y);
-            x = convert(static_cast<double>(center.x) + dx * c - dy * s);
-            y = convert(static_cast<double>(center.y) + dx * s + dy * c);
+            const double rx = static_cast<double>(center.x) + dx * c - dy * s;
+            const double ry = static_cast<double>(center.y) + dx * s + dy * c;
+            if constexpr (std::is_floating_point_v<T>)
+            {
+                x = static_cast<T>(rx);
+                y = static_cast<T>(ry);
+            }
+            else
+            {
+                x = toInteger(std::round(rx));
+                y = toInteger(std::round(ry));
+            }
         }
 
         T x{};
         T y{};
 
     private:
-        static T convert(double value)
+        // An integral value held in a double, clamped into T's range (NaN gives 0): converting an
+        // out-of-range double straight to an integer type is undefined behaviour.
+        static T toInteger(double value)
         {
-            if constexpr (std::is_floating_point_v<T>)
-                return static_cast<T>(value);
-            else
-                return static_cast<T>(std::lround(value));
+            if (std::isnan(value))
+                return T{};
+            if (value <= static_cast<double>(std::numeric_limits<T>::lowest()))
+                return std::numeric_limits<T>::lowest();
+            if (value >= static_cast<double>(std::numeric_limits<T>::max()))
+                return std::numeric_limits<T>::max();
+            return static_cast<T>(value);
         }
     };
 
