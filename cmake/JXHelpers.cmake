@@ -6,9 +6,9 @@ function(jx_set_warnings target)
 endfunction()
 
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
-#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS l ...] [RESOURCE_LOCK r])
+#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [RUN_SERIAL])
 function(jx_add_test name)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
   jx_set_warnings(${name})
@@ -16,8 +16,8 @@ function(jx_add_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  if(ARG_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  if(ARG_RUN_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -30,6 +30,8 @@ endfunction()
 #   chip8_add_program(target source.asm output.ch8)
 function(chip8_add_program target source output)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  get_filename_component(output_dir ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${output_dir})
   add_custom_command(
     OUTPUT ${output}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/chip8asm.py ${source} ${output}

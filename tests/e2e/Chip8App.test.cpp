@@ -1,0 +1,404 @@
+// The emulator as a user meets it: the real binary in a real X server, keys sent to its
+// window, the window read back as pixels, standard output and the exit status compared.
+
+#include "ChildProcess.h"
+#include "StdoutCapture.h"
+#include "XInput.h"
+#include "XWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    using JXTest::ChildProcess;
+    using JXTest::LogLine;
+    using JXTest::WindowImage;
+
+    // Sanitizer builds start and run several times slower; these leave room for that.
+    constexpr double StartSeconds = 20;
+    constexpr double FrameSeconds = 10;
+
+    constexpr int CellSize = 8; // a 64 x 32 display in a 512 x 256 window
+    constexpr std::uint32_t White = 0xFFFFFF;
+    constexpr std::uint32_t Black = 0x000000;
+
+    const std::string StartLine = LogLine("INFO", "Application", "Starting Loop...");
+    const std::string ShutdownLine = LogLine("INFO", "Application", "Shutting down application...");
+
+    std::string Program(const std::string& name)
+    {
+        return std::string(E2E_PROGRAM_DIR) + "/" + name + ".ch8";
+    }
+
+    // A 64 x 32 frame buffer as the machine would hold it.
+    struct Cells
+    {
+        std::array<bool, 64 * 32> lit{};
+
+        void light(int x, int y) { lit[static_cast<std::size_t>(y) * 64 + x] = true; }
+        bool at(int x, int y) const { return lit[static_cast<std::size_t>(y) * 64 + x]; }
+
+        // Lights the cells of a sprite whose rows are given top first.
+        void sprite(int x, int y, const std::vector<unsigned char>& rows)
+        {
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                for (int column = 0; column < 8; ++column)
+                    if (rows[row] & (0x80 >> column) && x + column < 64 && y + static_cast<int>(row) < 32)
+                        light(x + column, y + static_cast<int>(row));
+        }
+    };
+
+    const std::vector<unsigned char> Glyphs[16] = {
+        {0xF0, 0x90, 0x90, 0x90, 0xF0}, {0x20, 0x60, 0x20, 0x20, 0x70}, {0xF0, 0x10, 0xF0, 0x80, 0xF0},
+        {0xF0, 0x10, 0xF0, 0x10, 0xF0}, {0x90, 0x90, 0xF0, 0x10, 0x10}, {0xF0, 0x80, 0xF0, 0x10, 0xF0},
+        {0xF0, 0x80, 0xF0, 0x90, 0xF0}, {0xF0, 0x10, 0x20, 0x40, 0x40}, {0xF0, 0x90, 0xF0, 0x90, 0xF0},
+        {0xF0, 0x90, 0xF0, 0x10, 0xF0}, {0xF0, 0x90, 0xF0, 0x90, 0x90}, {0xE0, 0x90, 0xE0, 0x90, 0xE0},
+        {0xF0, 0x80, 0x80, 0x80, 0xF0}, {0xE0, 0x90, 0x90, 0x90, 0xE0}, {0xF0, 0x80, 0xF0, 0x80, 0xF0},
+        {0xF0, 0x80, 0xF0, 0x80, 0x80},
+    };
+
+    // Pixels of the window that differ from `cells` shown as white 8 x 8 squares on black;
+    // -1 when the window is not 512 x 256.
+    long Mismatches(const WindowImage& image, const Cells& cells)
+    {
+        if (image.width != 64 * CellSize || image.height != 32 * CellSize)
+            return -1;
+        long count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.at(x, y) != (cells.at(x / CellSize, y / CellSize) ? White : Black);
+        return count;
+    }
+
+    // Waits until the window shows exactly `cells`; on failure saves what it showed.
+    ::testing::AssertionResult Shows(unsigned long window, const Cells& cells, const std::string& name)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds);
+        WindowImage image;
+        long mismatches = -1;
+        do
+        {
+            image = JXTest::CaptureWindow(window);
+            mismatches = Mismatches(image, cells);
+            if (mismatches == 0)
+                return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+
+        const std::string path = "/tmp/chip8-e2e-" + name + ".ppm";
+        JXTest::SavePpm(image, path);
+        return ::testing::AssertionFailure() << "the window (" << image.width << " x " << image.height << ") shows "
+                                             << mismatches << " wrong pixels; saved as " << path;
+    }
+
+    // Counts the occurrences of `text` in `haystack`.
+    std::size_t Count(const std::string& haystack, const std::string& text)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    // A scratch directory for files a test hands to the emulator.
+    class ScratchDirectory
+    {
+    public:
+        ScratchDirectory()
+        {
+            char pattern[] = "/tmp/chip8-e2e-XXXXXX";
+            m_Path = mkdtemp(pattern);
+        }
+        ~ScratchDirectory() { std::system(("rm -rf '" + m_Path + "'").c_str()); }
+
+        std::string path(const std::string& name) const { return m_Path + "/" + name; }
+
+        std::string write(const std::string& name, const std::string& contents) const
+        {
+            std::ofstream(path(name), std::ios::binary) << contents;
+            return path(name);
+        }
+
+    private:
+        std::string m_Path;
+    };
+
+    class Chip8App : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server: run them under xvfb-run";
+            ASSERT_TRUE(m_Input.isOpen()) << "cannot reach the X server named by DISPLAY with XTest";
+        }
+
+        // Starts the emulator and waits for its window and its first trace line.
+        unsigned long start(const std::vector<std::string>& arguments)
+        {
+            m_App = std::make_unique<ChildProcess>(CHIP8_BINARY, arguments);
+            const unsigned long window = m_Input.findWindow("Chip8", StartSeconds);
+            EXPECT_NE(window, 0ul) << "no window titled Chip8 appeared; output:\n" << m_App->output();
+            EXPECT_TRUE(m_App->waitForOutput(StartLine, StartSeconds)) << m_App->output();
+            return window;
+        }
+
+        // Closes the window as a window manager would and expects a clean exit.
+        void closeAndExpectCleanExit(unsigned long window)
+        {
+            ASSERT_TRUE(JXTest::RequestClose(window));
+            ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
+            EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
+            const std::string output = m_App->output();
+            EXPECT_NE(output.find(ShutdownLine), std::string::npos);
+            EXPECT_EQ(m_App->errors(), "");
+        }
+
+        // Output size now and again after `milliseconds`: equal while the machine is paused.
+        std::pair<std::size_t, std::size_t> outputGrowth(int milliseconds)
+        {
+            const std::size_t before = m_App->output().size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return {before, m_App->output().size()};
+        }
+
+        void tap(JXTest::XInput::KeySym key)
+        {
+            ASSERT_TRUE(m_Input.pressKey(key));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_TRUE(m_Input.releaseKey(key));
+        }
+
+        JXTest::XInput m_Input;
+        std::unique_ptr<ChildProcess> m_App;
+    };
+}
+
+TEST_F(Chip8App, ShowsTheFrameBufferTheProgramDrew)
+{
+    const unsigned long window = start({Program("pattern")});
+    Cells expected;
+    expected.sprite(0, 0, std::vector<unsigned char>(8, 0xFF));
+    expected.sprite(60, 28, std::vector<unsigned char>(8, 0xFF));
+    expected.sprite(20, 10, Glyphs[0xA]);
+    EXPECT_TRUE(Shows(window, expected, "pattern"));
+
+    closeAndExpectCleanExit(window);
+    const std::string output = m_App->output();
+    // Engine start-up lines, the loop, the program's trace from 0x200, the shutdown.
+    EXPECT_LT(output.find(StartLine),
+              output.find("Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0xA2"));
+    EXPECT_LT(output.find(StartLine), output.find(ShutdownLine));
+}
+
+TEST_F(Chip8App, KeyboardBlockDrivesTheKeypad)
+{
+    const unsigned long window = start({Program("keys")});
+    ASSERT_TRUE(m_Input.focus(window));
+
+    // 1 2 3 4 / Q W E R / A S D F / Z X C V are keypad 0 to F.
+    const JXTest::XInput::KeySym keys[16] = {XK_1, XK_2, XK_3, XK_4, XK_q, XK_w, XK_e, XK_r,
+                                             XK_a, XK_s, XK_d, XK_f, XK_z, XK_x, XK_c, XK_v};
+    for (int key = 0; key < 16; ++key)
+    {
+        SCOPED_TRACE("keypad key " + std::to_string(key));
+        Cells expected;
+        expected.sprite(30, 13, Glyphs[key]);
+        ASSERT_TRUE(m_Input.pressKey(keys[key]));
+        EXPECT_TRUE(Shows(window, expected, "key-" + std::to_string(key)));
+        ASSERT_TRUE(m_Input.releaseKey(keys[key]));
+        // The last frame drawn while the key was down stays.
+        EXPECT_TRUE(Shows(window, expected, "key-released-" + std::to_string(key)));
+    }
+    closeAndExpectCleanExit(window);
+}
+
+TEST_F(Chip8App, SpaceBarPausesAndResumesTheMachine)
+{
+    const unsigned long window = start({Program("idle")});
+    ASSERT_TRUE(m_Input.focus(window));
+
+    auto [runningBefore, runningAfter] = outputGrowth(300);
+    EXPECT_GT(runningAfter, runningBefore) << "the machine should be tracing instructions";
+
+    tap(XK_space);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto [pausedBefore, pausedAfter] = outputGrowth(500);
+    EXPECT_EQ(pausedAfter, pausedBefore) << "no trace lines while paused";
+
+    // Holding the space bar toggles once: the machine runs again and keeps running.
+    ASSERT_TRUE(m_Input.pressKey(XK_space));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto [heldBefore, heldAfter] = outputGrowth(500);
+    EXPECT_GT(heldAfter, heldBefore) << "the machine should run again while the key is held";
+    ASSERT_TRUE(m_Input.releaseKey(XK_space));
+
+    tap(XK_space);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto [againBefore, againAfter] = outputGrowth(500);
+    EXPECT_EQ(againAfter, againBefore) << "a second press pauses again";
+
+    closeAndExpectCleanExit(window);
+    // The trace of a jump to itself, repeated: nothing else ran.
+    const std::string output = m_App->output();
+    EXPECT_EQ(Count(output, "Current OPCODE: 0x1200\n"), Count(output, "Starting Emulation Cycle...\n"));
+}
+
+TEST_F(Chip8App, ClosingTheWindowEndsTheProgramWithStatusZero)
+{
+    const unsigned long window = start({Program("idle")});
+    closeAndExpectCleanExit(window);
+    // The shutdown line ends the program's own output; only the engine's teardown follows it.
+    const std::string output = m_App->output();
+    const std::string tail = output.substr(output.find(ShutdownLine) + ShutdownLine.size());
+    EXPECT_EQ(tail.find("Starting Emulation Cycle"), std::string::npos);
+}
+
+TEST_F(Chip8App, DrawsThousandsOfFramesAndShutsDownCleanly)
+{
+    // A program that draws on every other instruction; under the sanitizers this run is also
+    // the leak check of the whole program: LeakSanitizer fails the exit status.
+    const unsigned long window = start({Program("animate")});
+    const std::string draw = "Current OPCODE: 0xD014\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Count(m_App->output(), draw) < 3000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GE(Count(m_App->output(), draw), 3000u);
+    closeAndExpectCleanExit(window);
+}
+
+TEST(Chip8AppWithoutDisplay, PrintsTheContextErrorAndExitsWithOne)
+{
+    ChildProcess app(CHIP8_BINARY, {Program("pattern")}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(app.wait(StartSeconds));
+    EXPECT_EQ(app.exitStatus(), 1);
+    EXPECT_EQ(app.output(), LogLine("ERROR", "Context", "Failed to create GLFW window"));
+}
+
+// Programs that cannot be loaded: the reason is printed, and the window still opens with the
+// machine running over empty memory, as without a program.
+struct RefusedProgram
+{
+    const char* name;
+    // Makes the file (or whatever the path names) and returns the arguments to pass.
+    std::vector<std::string> (*make)(const ScratchDirectory& scratch);
+    // The line printed about it, with "%s" standing for the first argument; empty for none.
+    const char* line;
+};
+
+const RefusedProgram RefusedPrograms[] = {
+    {"MissingPath", [](const ScratchDirectory& s) { return std::vector<std::string>{s.path("missing.ch8")}; },
+     "Failed to open ROM from path: %s\n"},
+    {"Directory",
+     [](const ScratchDirectory& s) {
+         mkdir(s.path("folder.ch8").c_str(), 0700);
+         return std::vector<std::string>{s.path("folder.ch8")};
+     },
+     "Failed to open ROM from path: %s\n"},
+    {"Fifo",
+     [](const ScratchDirectory& s) {
+         mkfifo(s.path("pipe.ch8").c_str(), 0600);
+         return std::vector<std::string>{s.path("pipe.ch8")};
+     },
+     "Failed to open ROM from path: %s\n"},
+    {"WholeProgramArea",
+     [](const ScratchDirectory& s) { return std::vector<std::string>{s.write("big.ch8", std::string(3584, '\x12'))}; },
+     "ROM too large to fit in memory\n"},
+    {"EmptyFile", [](const ScratchDirectory& s) { return std::vector<std::string>{s.write("empty.ch8", "")}; }, ""},
+    {"TwoArguments",
+     [](const ScratchDirectory& s) {
+         return std::vector<std::string>{s.write("a.ch8", "\x12\x00"), s.write("b.ch8", "\x12\x00")};
+     },
+     ""},
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RefusedProgram& program, std::ostream* out)
+{
+    *out << program.name;
+}
+
+class Chip8AppRefuses : public Chip8App, public ::testing::WithParamInterface<RefusedProgram>
+{
+};
+
+TEST_P(Chip8AppRefuses, PrintsWhyAndRunsWithoutAProgram)
+{
+    ScratchDirectory scratch;
+    const std::vector<std::string> arguments = GetParam().make(scratch);
+    const unsigned long window = start(arguments);
+    ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x0000\n", StartSeconds));
+    closeAndExpectCleanExit(window);
+
+    const std::string output = m_App->output();
+    const std::string startup = output.substr(0, output.find(StartLine));
+    std::string expected = GetParam().line;
+    if (const auto at = expected.find("%s"); at != std::string::npos)
+        expected.replace(at, 2, arguments.front());
+    if (expected.empty())
+    {
+        EXPECT_EQ(startup.find("ROM"), std::string::npos) << "nothing is said about loading:\n" << startup;
+    }
+    else
+    {
+        // The line stands right before the loop starts, after the engine's start-up lines.
+        EXPECT_EQ(startup.substr(startup.size() - expected.size()), expected);
+    }
+    // Empty memory from 0x200 on: zero words only.
+    EXPECT_NE(output.find("Current PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x0000\n"), std::string::npos);
+    EXPECT_EQ(output.find("Current OPCODE: 0x12"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, Chip8AppRefuses, ::testing::ValuesIn(RefusedPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
+{
+    ScratchDirectory scratch;
+    // Peak memory of a run with an empty program, the baseline of a bare window.
+    const std::string empty = scratch.write("empty.ch8", "");
+    unsigned long window = start({empty});
+    closeAndExpectCleanExit(window);
+    const long baselineKb = m_App->peakResidentKilobytes();
+
+    const std::string huge = scratch.path("huge.ch8");
+    {
+        std::ofstream(huge, std::ios::binary);
+    }
+    ASSERT_EQ(truncate(huge.c_str(), 8LL << 30), 0) << "cannot make an 8 GiB sparse file";
+    window = start({huge});
+    closeAndExpectCleanExit(window);
+    const std::string output = m_App->output();
+    EXPECT_NE(output.find("ROM too large to fit in memory\n" + StartLine), std::string::npos);
+    EXPECT_LT(m_App->peakResidentKilobytes(), baselineKb + 32 * 1024)
+        << "peak " << m_App->peakResidentKilobytes() << " kB against " << baselineKb << " kB without a program";
+}
+
+TEST_F(Chip8App, LoadsAProgramWhosePathHasSpacesAndNonAsciiCharacters)
+{
+    ScratchDirectory scratch;
+    const std::string path = scratch.path("mes programmes \xC3\xA9t\xC3\xA9 \xE7\xA8\x8B\xE5\xBA\x8F.ch8");
+    std::ifstream source(Program("pattern"), std::ios::binary);
+    std::ofstream(path, std::ios::binary) << source.rdbuf();
+
+    const unsigned long window = start({path});
+    Cells expected;
+    expected.sprite(0, 0, std::vector<unsigned char>(8, 0xFF));
+    expected.sprite(60, 28, std::vector<unsigned char>(8, 0xFF));
+    expected.sprite(20, 10, Glyphs[0xA]);
+    EXPECT_TRUE(Shows(window, expected, "non-ascii"));
+    closeAndExpectCleanExit(window);
+}

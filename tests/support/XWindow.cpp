@@ -1,0 +1,130 @@
+#include "XWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fstream>
+
+namespace JXTest
+{
+    namespace
+    {
+        bool ErrorSeen = false;
+
+        // Records an X error (a window that vanished) instead of ending the process.
+        int RecordError(Display*, XErrorEvent*)
+        {
+            ErrorSeen = true;
+            return 0;
+        }
+
+        // One short-lived connection per request, with X errors reported rather than fatal.
+        class Connection
+        {
+        public:
+            Connection() : m_Display(XOpenDisplay(nullptr))
+            {
+                ErrorSeen = false;
+                m_Previous = XSetErrorHandler(RecordError);
+            }
+            ~Connection()
+            {
+                if (m_Display)
+                {
+                    XSync(m_Display, False);
+                    XCloseDisplay(m_Display);
+                }
+                XSetErrorHandler(m_Previous);
+            }
+            Connection(const Connection&) = delete;
+            Connection& operator=(const Connection&) = delete;
+
+            Display* get() const { return m_Display; }
+
+        private:
+            Display* m_Display;
+            XErrorHandler m_Previous;
+        };
+
+        // The bits of `mask` shifted down to an 8-bit channel.
+        std::uint32_t Channel(unsigned long pixel, unsigned long mask)
+        {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            const unsigned long bits = mask >> shift;
+            const unsigned long value = (pixel & mask) >> shift;
+            return static_cast<std::uint32_t>(value * 255 / bits);
+        }
+    }
+
+    WindowImage CaptureWindow(unsigned long window)
+    {
+        WindowImage result;
+        Connection connection;
+        Display* display = connection.get();
+        if (!display)
+            return result;
+
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            return result;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        XSync(display, False);
+        if (!image || ErrorSeen)
+        {
+            if (image)
+                XDestroyImage(image);
+            return result;
+        }
+
+        result.width = attributes.width;
+        result.height = attributes.height;
+        result.pixels.reserve(static_cast<std::size_t>(result.width) * result.height);
+        for (int y = 0; y < result.height; ++y)
+        {
+            for (int x = 0; x < result.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                result.pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                                        Channel(pixel, image->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+        return result;
+    }
+
+    bool RequestClose(unsigned long window)
+    {
+        Connection connection;
+        Display* display = connection.get();
+        if (!display)
+            return false;
+
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+        return sent != 0 && !ErrorSeen;
+    }
+
+    void SavePpm(const WindowImage& image, const std::string& path)
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "P6\n" << image.width << " " << image.height << "\n255\n";
+        for (const std::uint32_t pixel : image.pixels)
+        {
+            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+            file.write(rgb, 3);
+        }
+    }
+}
