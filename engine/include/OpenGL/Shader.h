@@ -20,7 +20,8 @@ namespace JX
     class Shader : public Object
     {
     public:
-        enum ShaderType
+        // Fixed underlying type: any int is a valid value, and those other than 0 and 1 are refused.
+        enum ShaderType : int
         {
             SHADER_VERTEX = 0,
             SHADER_FRAGMENT = 1
@@ -70,7 +71,7 @@ namespace JX
 
     private:
         // Checks the slot, then binds `textureID` on unit `slot` and records it.
-        void assignTextureSlot(const std::string& name, int slot, unsigned textureID);
+        void assignTextureSlot(std::string name, int slot, unsigned textureID);
 
         unsigned int m_FragmentShaderID = 0;                 //!< GL_FRAGMENT_SHADER object
         unsigned int m_VertexShaderID = 0;                   //!< GL_VERTEX_SHADER object

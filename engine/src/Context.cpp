@@ -1,0 +1,116 @@
+#include "OpenGL/Context.h"
+
+#include "Core/Logger.h"
+#include "GlCheck.h"
+
+// glad's header must precede GLFW's, which then leaves the GL declarations to it.
+#include <glad/gl.h>
+
+#include <GLFW/glfw3.h>
+
+#ifdef JX_GL_CHECK
+#include <string>
+#endif
+
+namespace JX
+{
+    bool Context::IsInitialized = false;
+
+#ifdef JX_GL_CHECK
+    namespace Detail
+    {
+        void ReportGlErrors(const char* file, unsigned line, const char* statement)
+        {
+            // Bounded: without a current context some drivers report the same error forever.
+            for (int i = 0; i < 16; ++i)
+            {
+                const GLenum error = glGetError();
+                if (error == GL_NO_ERROR)
+                    return;
+                Logger::Log("OpenGL",
+                            std::string(file) + ":" + std::to_string(line) + ": error " + std::to_string(error) +
+                                " after " + statement,
+                            Logger::LOG_ERROR);
+            }
+        }
+    }
+#endif
+
+    bool Context::Create(GLFWwindow** window, std::string title, Vector2u size)
+    {
+        if (IsInitialized)
+        {
+            Logger::Log("Context", "Context is already initialized", Logger::LOG_WARNING);
+            return false;
+        }
+
+        // A failed init shows up as a failed window below.
+        glfwInit();
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+
+        // Sizes beyond int turn negative, which GLFW refuses like any invalid size.
+        GLFWwindow* handle = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), title.c_str(),
+                                              nullptr, nullptr);
+        if (window != nullptr)
+            *window = handle;
+        if (handle == nullptr)
+        {
+            Logger::Log("Context", "Failed to create GLFW window", Logger::LOG_ERROR);
+            glfwTerminate();
+            return false;
+        }
+
+        glfwMakeContextCurrent(handle);
+        if (gladLoadGL(glfwGetProcAddress) == 0)
+        {
+            Logger::Log("Context", "Failed to initialize GLAD", Logger::LOG_ERROR);
+            return false;
+        }
+
+        glCheck(glEnable(GL_BLEND));
+        glCheck(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+        glfwSwapInterval(1);
+
+        IsInitialized = true;
+        return true;
+    }
+
+    void Context::Destroy()
+    {
+        if (!IsInitialized)
+        {
+            Logger::Log("Context", "Context is not initialized", Logger::LOG_WARNING);
+            return;
+        }
+        glfwTerminate();
+        IsInitialized = false;
+    }
+
+    bool Context::GetIsInitialized()
+    {
+        return IsInitialized;
+    }
+
+    // No record of what is bound: a bind is per texture unit, and deleted names get reused.
+    void Context::BindTexture2D(unsigned int name)
+    {
+        glCheck(glBindTexture(GL_TEXTURE_2D, name));
+    }
+
+    void Context::BindFramebuffer(unsigned int name)
+    {
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, name));
+    }
+
+    void Context::BindVertexArray(unsigned int name)
+    {
+        glCheck(glBindVertexArray(name));
+    }
+
+    void Context::UseProgram(unsigned int name)
+    {
+        glCheck(glUseProgram(name));
+    }
+}

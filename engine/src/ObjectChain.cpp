@@ -1,0 +1,101 @@
+#include "OpenGL/ObjectChain.h"
+
+#include "OpenGL/Object.h"
+#include "OpenGL/ObjectLibrary.h"
+
+#include <sstream>
+#include <string>
+
+namespace JX
+{
+    namespace
+    {
+        // A trace message: the prefix followed by the address as a stream prints a pointer.
+        std::string WithAddress(const char* prefix, const Object* object)
+        {
+            std::ostringstream text;
+            text << prefix << static_cast<const void*>(object);
+            return text.str();
+        }
+    }
+
+    Object* ObjectChain::ChainHead = nullptr;
+    Object* ObjectChain::ChainTail = nullptr;
+    bool ObjectChain::Initialized = false;
+    JX::Logger ObjectChain::Logger("ObjectChain");
+
+    void ObjectChain::Initialize()
+    {
+        if (Initialized)
+        {
+            Logger.Log("Already Initialized!", JX::Logger::LOG_WARNING);
+            return;
+        }
+
+        ChainHead = new Object();
+        ChainTail = ChainHead;
+        Logger.Log(WithAddress("Head is: ", ChainHead), JX::Logger::LOG_DEBUG);
+        Initialized = true;
+
+        // The default entries become the first objects behind the head.
+        ObjectLibrary::InitializeDefaultEntries();
+    }
+
+    void ObjectChain::TearDown()
+    {
+        if (!Initialized)
+        {
+            Logger.Log("Chain is not Initialized! (TearDown)", JX::Logger::LOG_WARNING);
+            return;
+        }
+
+        // The head is never linked, so the walk passes over it and releases the rest, oldest first.
+        ChainHead->destroy();
+        delete ChainHead;
+        ChainHead = nullptr;
+        ChainTail = nullptr;
+        Initialized = false;
+    }
+
+    void ObjectChain::Link(Object* object)
+    {
+        // An object linked again after an unlink or an earlier chain still holds its old
+        // neighbours, which may be gone; a later UnLink or walk must not follow them.
+        object->m_Previous = nullptr;
+        object->m_Next = nullptr;
+
+        if (!Initialized)
+        {
+            Logger.Log("Chain is not Initialized! (Link)", JX::Logger::LOG_WARNING);
+            return;
+        }
+
+        Logger.Log(WithAddress("Linking in: ", object), JX::Logger::LOG_DEBUG);
+        object->m_Previous = ChainTail;
+        ChainTail->m_Next = object;
+        ChainTail = object;
+    }
+
+    void ObjectChain::UnLink(Object* object)
+    {
+        if (!Initialized)
+        {
+            Logger.Log("Chain is not Initialized! (UnLink)", JX::Logger::LOG_WARNING);
+            return;
+        }
+
+        Logger.Log(WithAddress("Unlinking: ", object), JX::Logger::LOG_DEBUG);
+        if (object->m_Previous != nullptr)
+            object->m_Previous->m_Next = object->m_Next;
+        if (object->m_Next != nullptr)
+            object->m_Next->m_Previous = object->m_Previous;
+        if (object == ChainTail)
+            ChainTail = object->m_Previous;
+        // NOTE: the object's own links stay as they were: Object::destroy() walks on from them.
+    }
+
+    Object* ObjectChain::GetNext(const Object* object)
+    {
+        return object != nullptr ? object->m_Next : nullptr;
+    }
+}

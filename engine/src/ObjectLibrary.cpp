@@ -1,0 +1,188 @@
+#include "OpenGL/ObjectLibrary.h"
+
+#include "Core/Image.h"
+#include "OpenGL/RenderTexture.h"
+#include "OpenGL/Shader.h"
+#include "OpenGL/Texture.h"
+#include "OpenGL/VertexArray.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Definition order is construction order: the map, the logger, then the default geometry.
+std::unordered_map<std::string, JX::Object*> JX::ObjectLibrary::Library;
+JX::Logger JX::ObjectLibrary::Logger("ObjectLibrary");
+
+// The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
+std::vector<JX::Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+std::vector<JX::Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+std::vector<int> defaultIndices = {0, 1, 2, 2, 1, 3};
+
+// Built-in GLSL. Attribute 0 is the position and attribute 1 the texture coordinate; the draws
+// set "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource" and "u_texture0".
+// NOTE: the texts are part of the engine's interface, spaces included: keep them byte for byte.
+const char* defaultTexturedVertexShaderSource =
+    "\n"
+    "#version 330 core\n"
+    "layout (location = 0) in vec2 vertexPosition;\n"
+    "layout (location = 1) in vec2 textureCoordinate;\n"
+    "\n"
+    "uniform mat4 u_projectionMatrix;\n"
+    "uniform mat4 u_modelMatrix;\n"
+    "uniform vec4 u_textureSource;\n"
+    "\n"
+    "out vec2 TexCoord;\n"
+    "\n"
+    "void main(){\n"
+    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+    "    TexCoord = vec2(\n"
+    "        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"
+    "        textureCoordinate.y * u_textureSource.w + u_textureSource.y\n"
+    "    );\n"
+    "}\n";
+
+const char* defaultTexturedFragmentShaderSource =
+    "\n"
+    "#version 330 core\n"
+    "out vec4 FragColor;\n"
+    "in vec2 TexCoord;\n"
+    "uniform sampler2D u_texture0;\n"
+    "uniform vec4 u_color;\n"
+    "\n"
+    "void main() {\n"
+    "    FragColor =  texture(u_texture0, TexCoord) * u_color;\n"
+    "}\n";
+
+const char* defaultColoredVertexShaderSource =
+    "\n"
+    "#version 330 core\n"
+    "layout (location = 0) in vec2 vertexPosition;\n"
+    "\n"
+    "uniform mat4 u_projectionMatrix;\n"
+    "uniform mat4 u_modelMatrix;\n"
+    "\n"
+    "void main(){\n"
+    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+    "}\n";
+
+const char* defaultColoredFragmentShaderSource =
+    "\n"
+    "#version 330 core\n"
+    "out vec4 FragColor;\n"
+    "uniform vec4 u_color;\n"
+    "\n"
+    "void main() {\n"
+    "    FragColor = u_color;\n"
+    "}\n";
+
+namespace JX
+{
+    VertexArray* ObjectLibrary::DefaultVertexArray = nullptr;
+    Shader* ObjectLibrary::DefaultTexturedShader = nullptr;
+    Shader* ObjectLibrary::DefaultColoredShader = nullptr;
+
+    template <typename T, typename... Args>
+    T* ObjectLibrary::create(const std::string& name, Args&&... args)
+    {
+        // The lookup logs its own warning when the name is new.
+        T* existing = nullptr;
+        if (FindObject<T>(name, existing))
+        {
+            Logger.Log("Object " + name + " is already in library!", JX::Logger::LOG_WARNING);
+            return existing;
+        }
+
+        // WARNING: an object of another type under this name is forgotten, not deleted: it stays
+        // alive and linked, and the chain's teardown still releases it.
+        T* object = new T(std::forward<Args>(args)...);
+        Library[name] = object;
+        Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
+        return object;
+    }
+
+    bool ObjectLibrary::DeleteObject(std::string name)
+    {
+        Object* object = nullptr;
+        if (!FindObject<Object>(name, object))
+        {
+            Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
+            return false;
+        }
+
+        // The engine keeps its own pointers to the defaults (render textures, the window).
+        if (object == DefaultVertexArray || object == DefaultTexturedShader || object == DefaultColoredShader)
+        {
+            Logger.Log("Object " + name + " cannot be removed from the library!", JX::Logger::LOG_WARNING);
+            return false;
+        }
+
+        delete object;
+        Library.erase(name);
+        Logger.Log("Object " + name + " has been removed from the library!", JX::Logger::LOG_DEBUG);
+        return true;
+    }
+
+    Shader* ObjectLibrary::CreateShader(std::string name, std::string vertexPath, std::string fragmentPath)
+    {
+        return create<Shader>(name, std::move(vertexPath), std::move(fragmentPath));
+    }
+
+    Shader* ObjectLibrary::CreateShader(std::string name, const char* vertexSource, const char* fragmentSource)
+    {
+        return create<Shader>(name, vertexSource, fragmentSource);
+    }
+
+    Texture* ObjectLibrary::CreateTexture(std::string name, std::string path)
+    {
+        return create<Texture>(name, std::move(path));
+    }
+
+    Texture* ObjectLibrary::CreateTexture(std::string name, Image& image)
+    {
+        return create<Texture>(name, image);
+    }
+
+    Texture* ObjectLibrary::CreateTexture(std::string name, Vector2u size, int channels)
+    {
+        return create<Texture>(name, size, channels);
+    }
+
+    VertexArray* ObjectLibrary::CreateVertexArray(std::string name)
+    {
+        return create<VertexArray>(name);
+    }
+
+    RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size)
+    {
+        return create<RenderTexture>(name, size);
+    }
+
+    RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale)
+    {
+        return create<RenderTexture>(name, size, coordinateScale);
+    }
+
+    void ObjectLibrary::InitializeDefaultEntries()
+    {
+        if (DefaultVertexArray == nullptr)
+        {
+            DefaultVertexArray = CreateVertexArray("DefaultVertexArray");
+            DefaultVertexArray->addVertices(defaultVertices);
+            DefaultVertexArray->addTextureCoordinates(defaultTextureCoordinates);
+            DefaultVertexArray->addIndices(defaultIndices);
+            DefaultVertexArray->uploadVertexArrayData();
+        }
+        if (DefaultTexturedShader == nullptr)
+        {
+            DefaultTexturedShader = CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource,
+                                                 defaultTexturedFragmentShaderSource);
+        }
+        if (DefaultColoredShader == nullptr)
+        {
+            DefaultColoredShader = CreateShader("DefaultColoredShader", defaultColoredVertexShaderSource,
+                                                defaultColoredFragmentShaderSource);
+        }
+    }
+}

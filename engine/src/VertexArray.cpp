@@ -1,0 +1,182 @@
+#include "OpenGL/VertexArray.h"
+
+#include "GlCheck.h"
+#include "OpenGL/Context.h"
+
+#include <glad/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace JX
+{
+    namespace
+    {
+        // Positions and texture coordinates go to GL as two tightly packed floats each.
+        static_assert(sizeof(Vector2f) == 2 * sizeof(float), "Vector2f must be two packed floats");
+        static_assert(sizeof(int) == 4, "indices are uploaded as 32-bit integers");
+
+        // A count as GL takes it.
+        GLsizei ToCount(std::size_t count)
+        {
+            return static_cast<GLsizei>(std::min<std::size_t>(count, INT32_MAX));
+        }
+    }
+
+    VertexArray::VertexArray()
+    {
+        link();
+    }
+
+    VertexArray::~VertexArray()
+    {
+        unlink();
+    }
+
+    void VertexArray::bind()
+    {
+        Context::BindVertexArray(m_VertexArrayID);
+    }
+
+    void VertexArray::unbind()
+    {
+        Context::BindVertexArray(0);
+    }
+
+    void VertexArray::allocate()
+    {
+        // The index and texture coordinate buffers are created by their first entry.
+        glCheck(glGenVertexArrays(1, &m_VertexArrayID));
+        glCheck(glGenBuffers(1, &m_VertexBufferID));
+    }
+
+    void VertexArray::release()
+    {
+        if (m_VertexArrayID != 0)
+        {
+            glCheck(glDeleteVertexArrays(1, &m_VertexArrayID));
+            m_VertexArrayID = 0;
+        }
+        if (m_VertexBufferID != 0)
+        {
+            glCheck(glDeleteBuffers(1, &m_VertexBufferID));
+            m_VertexBufferID = 0;
+        }
+        if (m_HasIndices && m_IndexBufferID != 0)
+        {
+            glCheck(glDeleteBuffers(1, &m_IndexBufferID));
+            m_IndexBufferID = 0;
+        }
+        if (m_HasTextureCoordinates && m_TextureCoordinateBufferID != 0)
+        {
+            glCheck(glDeleteBuffers(1, &m_TextureCoordinateBufferID));
+            m_TextureCoordinateBufferID = 0;
+        }
+        m_UploadedVertexCount = 0;
+        m_UploadedIndexCount = 0;
+    }
+
+    void VertexArray::addVertice(Vector2f position)
+    {
+        m_Vertices.push_back(position);
+    }
+
+    void VertexArray::addVertices(Vector2f* positions, unsigned count)
+    {
+        if (positions == nullptr || count == 0)
+            return;
+        m_Vertices.insert(m_Vertices.end(), positions, positions + count);
+    }
+
+    void VertexArray::addVertices(std::vector<Vector2f> positions)
+    {
+        m_Vertices.insert(m_Vertices.end(), positions.begin(), positions.end());
+    }
+
+    void VertexArray::addTextureCoordinate(Vector2f coordinate)
+    {
+        if (!m_HasTextureCoordinates)
+        {
+            glCheck(glGenBuffers(1, &m_TextureCoordinateBufferID));
+            m_HasTextureCoordinates = true;
+        }
+        m_TextureCoordinates.push_back(coordinate);
+    }
+
+    void VertexArray::addTextureCoordinates(std::vector<Vector2f> coordinates)
+    {
+        for (const Vector2f& coordinate : coordinates)
+            addTextureCoordinate(coordinate);
+    }
+
+    void VertexArray::addIndex(int index)
+    {
+        if (!m_HasIndices)
+        {
+            glCheck(glGenBuffers(1, &m_IndexBufferID));
+            m_HasIndices = true;
+        }
+        m_Indices.push_back(index);
+    }
+
+    void VertexArray::addIndices(std::vector<int> indices)
+    {
+        for (int index : indices)
+            addIndex(index);
+    }
+
+    void VertexArray::clear()
+    {
+        m_Vertices.clear();
+        m_Indices.clear();
+        m_TextureCoordinates.clear();
+    }
+
+    void VertexArray::uploadVertexArrayData()
+    {
+        // The attribute and element-buffer state lands in this vertex array object.
+        bind();
+
+        glCheck(glBindBuffer(GL_ARRAY_BUFFER, m_VertexBufferID));
+        glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vector2f) * m_Vertices.size()),
+                             m_Vertices.data(), GL_STATIC_DRAW));
+        glCheck(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2f), nullptr));
+        glCheck(glEnableVertexAttribArray(0));
+        m_UploadedVertexCount = static_cast<unsigned>(m_Vertices.size());
+
+        if (m_HasIndices)
+        {
+            glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBufferID));
+            glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(int) * m_Indices.size()),
+                                 m_Indices.data(), GL_STATIC_DRAW));
+            m_UploadedIndexCount = static_cast<unsigned>(m_Indices.size());
+        }
+
+        if (m_HasTextureCoordinates)
+        {
+            glCheck(glBindBuffer(GL_ARRAY_BUFFER, m_TextureCoordinateBufferID));
+            glCheck(glBufferData(GL_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(sizeof(Vector2f) * m_TextureCoordinates.size()),
+                                 m_TextureCoordinates.data(), GL_STATIC_DRAW));
+            glCheck(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2f), nullptr));
+            glCheck(glEnableVertexAttribArray(1));
+        }
+    }
+
+    void VertexArray::draw()
+    {
+        bind();
+        // Arrays changed since the last upload must not make GL read past what its buffers hold.
+        if (m_HasIndices)
+        {
+            const std::size_t count = std::min<std::size_t>(m_Indices.size(), m_UploadedIndexCount);
+            glCheck(glDrawElements(GL_TRIANGLES, ToCount(count), GL_UNSIGNED_INT, nullptr));
+        }
+        else
+        {
+            const std::size_t count = std::min<std::size_t>(m_Vertices.size(), m_UploadedVertexCount);
+            glCheck(glDrawArrays(GL_TRIANGLES, 0, ToCount(count)));
+        }
+    }
+}

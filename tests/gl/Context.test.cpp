@@ -1,0 +1,241 @@
+#include "OpenGL/Context.h"
+
+#include "GlSupport.h"
+#include "StdoutCapture.h"
+
+#include <glad/gl.h>
+
+#include <GLFW/glfw3.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <unistd.h>
+
+using JXTest::CaptureStdout;
+using JXTest::LogLine;
+
+namespace
+{
+    // Context tests start and stop the context themselves; whatever a test leaves up goes down here.
+    class Context : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(JXTest::HasDisplay()) << "No X display: run the GL tests under xvfb-run -a -s \"-screen 0 "
+                                                 "1280x1024x24\"";
+        }
+
+        void TearDown() override
+        {
+            if (JX::Context::GetIsInitialized())
+                JX::Context::Destroy();
+        }
+
+        // Creates the context and checks it came up silently.
+        GLFWwindow* create()
+        {
+            GLFWwindow* window = nullptr;
+            bool created = false;
+            const std::string out =
+                CaptureStdout([&] { created = JX::Context::Create(&window, "Context test", JX::Vector2u(96, 64)); });
+            EXPECT_TRUE(created);
+            EXPECT_EQ(out, "");
+            JXTest::KeepGlLibrariesLoaded();
+            return window;
+        }
+    };
+
+    // Clears the default framebuffer to a colour and reads one pixel back: proof of a working context.
+    JXTest::Pixel ClearAndRead(float r, float g, float b)
+    {
+        glViewport(0, 0, 96, 64);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return JXTest::ReadPixel(10, 10);
+    }
+}
+
+static_assert(!std::is_default_constructible_v<JX::Context>, "the context is a static service");
+
+TEST_F(Context, CreatesWindowWithCoreContextAndBlending)
+{
+    EXPECT_FALSE(JX::Context::GetIsInitialized());
+    GLFWwindow* window = create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(JX::Context::GetIsInitialized());
+    EXPECT_EQ(glfwGetCurrentContext(), window);
+
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+    // Only the version and profile hints are set; every other attribute keeps GLFW's default.
+    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_RESIZABLE), GLFW_TRUE);
+    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_DECORATED), GLFW_TRUE);
+    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_OPENGL_FORWARD_COMPAT), GLFW_FALSE);
+    EXPECT_EQ(glfwGetWindowAttrib(window, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+    EXPECT_GE(glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
+                  glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR),
+              33);
+
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &source);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+
+    EXPECT_EQ(ClearAndRead(0.0f, 0.0f, 1.0f), JXTest::Pixel(0, 0, 255));
+}
+
+TEST_F(Context, SecondCreateWarnsAndKeepsTheFirst)
+{
+    GLFWwindow* first = create();
+    ASSERT_NE(first, nullptr);
+
+    GLFWwindow* untouched = reinterpret_cast<GLFWwindow*>(&first);
+    bool created = true;
+    const std::string out =
+        CaptureStdout([&] { created = JX::Context::Create(&untouched, "Second", JX::Vector2u(32, 32)); });
+
+    EXPECT_FALSE(created);
+    EXPECT_EQ(out, LogLine("WARNING", "Context", "Context is already initialized"));
+    EXPECT_EQ(untouched, reinterpret_cast<GLFWwindow*>(&first));
+    EXPECT_TRUE(JX::Context::GetIsInitialized());
+    EXPECT_EQ(glfwGetCurrentContext(), first);
+    EXPECT_EQ(ClearAndRead(1.0f, 0.0f, 0.0f), JXTest::Pixel(255, 0, 0));
+}
+
+TEST_F(Context, DestroyWhileDownWarnsAndLeavesGlfwAlone)
+{
+    // GLFW started by someone else must survive: Destroy without a context does not terminate it.
+    ASSERT_EQ(glfwInit(), GLFW_TRUE);
+    const std::string out = CaptureStdout([] { JX::Context::Destroy(); });
+
+    EXPECT_EQ(out, LogLine("WARNING", "Context", "Context is not initialized"));
+    EXPECT_FALSE(JX::Context::GetIsInitialized());
+    EXPECT_NE(glfwGetPrimaryMonitor(), nullptr) << "GLFW was terminated";
+    glfwTerminate();
+}
+
+TEST_F(Context, CreateDestroyCreateGivesAWorkingSecondContext)
+{
+    ASSERT_NE(create(), nullptr);
+    EXPECT_EQ(ClearAndRead(1.0f, 0.0f, 0.0f), JXTest::Pixel(255, 0, 0));
+
+    const std::string out = CaptureStdout([] { JX::Context::Destroy(); });
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(JX::Context::GetIsInitialized());
+    // Terminated: GLFW answers nothing until it is started again.
+    EXPECT_EQ(glfwGetPrimaryMonitor(), nullptr);
+
+    GLFWwindow* second = create();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(JX::Context::GetIsInitialized());
+    EXPECT_EQ(glfwGetCurrentContext(), second);
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+    EXPECT_EQ(ClearAndRead(0.0f, 1.0f, 0.0f), JXTest::Pixel(0, 255, 0));
+}
+
+TEST_F(Context, BindingOperationsIssueEveryRequest)
+{
+    ASSERT_NE(create(), nullptr);
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLuint vertexArray = 0;
+    glGenTextures(1, &texture);
+    glGenFramebuffers(1, &framebuffer);
+    glGenVertexArrays(1, &vertexArray);
+    const GLuint program = glCreateProgram();
+
+    std::vector<JXTest::GlCall> calls;
+    {
+        JXTest::GlCallRecorder recorder;
+        // The same name twice, then 0: no request is skipped.
+        JX::Context::BindTexture2D(texture);
+        JX::Context::BindTexture2D(texture);
+        JX::Context::BindTexture2D(0);
+        JX::Context::BindFramebuffer(framebuffer);
+        JX::Context::BindFramebuffer(framebuffer);
+        JX::Context::BindFramebuffer(0);
+        JX::Context::BindVertexArray(vertexArray);
+        JX::Context::BindVertexArray(vertexArray);
+        JX::Context::BindVertexArray(0);
+        JX::Context::UseProgram(program);
+        JX::Context::UseProgram(program);
+        JX::Context::UseProgram(0);
+        calls = recorder.calls();
+    }
+
+    const std::vector<JXTest::GlCall> expected = {
+        {"glBindTexture", GL_TEXTURE_2D, texture},   {"glBindTexture", GL_TEXTURE_2D, texture},
+        {"glBindTexture", GL_TEXTURE_2D, 0},         {"glBindFramebuffer", GL_FRAMEBUFFER, framebuffer},
+        {"glBindFramebuffer", GL_FRAMEBUFFER, framebuffer}, {"glBindFramebuffer", GL_FRAMEBUFFER, 0},
+        {"glBindVertexArray", vertexArray},          {"glBindVertexArray", vertexArray},
+        {"glBindVertexArray", 0},                    {"glUseProgram", program},
+        {"glUseProgram", program},                   {"glUseProgram", 0},
+    };
+    EXPECT_EQ(calls, expected);
+
+    // A bind is per texture unit: binding the same name on a second unit must reach GL too.
+    glActiveTexture(GL_TEXTURE0);
+    JX::Context::BindTexture2D(texture);
+    glActiveTexture(GL_TEXTURE1);
+    JX::Context::BindTexture2D(texture);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture);
+    glActiveTexture(GL_TEXTURE0);
+
+    glDeleteProgram(program);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
+
+// Without a display GLFW cannot make a window. Run in a child process, which drops DISPLAY
+// before GLFW is started there; GLFW keeps nothing across glfwTerminate, so the child starts clean.
+TEST(ContextWithoutDisplay, CreateFailsAndTerminatesGlfw)
+{
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            GLFWwindow* window = reinterpret_cast<GLFWwindow*>(&window);
+            bool created = true;
+            const std::string out =
+                CaptureStdout([&] { created = JX::Context::Create(&window, "No display", JX::Vector2u(64, 64)); });
+            int failures = 0;
+            if (out != LogLine("ERROR", "Context", "Failed to create GLFW window"))
+            {
+                std::fprintf(stderr, "unexpected output: [%s]\n", out.c_str());
+                ++failures;
+            }
+            if (created || window != nullptr || JX::Context::GetIsInitialized())
+            {
+                std::fprintf(stderr, "created=%d window=%p initialized=%d\n", created ? 1 : 0,
+                             static_cast<void*>(window), JX::Context::GetIsInitialized() ? 1 : 0);
+                ++failures;
+            }
+            // GLFW was terminated again: without init it reports no monitor.
+            if (glfwGetPrimaryMonitor() != nullptr)
+            {
+                std::fprintf(stderr, "GLFW is still initialised\n");
+                ++failures;
+            }
+            std::fflush(stderr);
+            _exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

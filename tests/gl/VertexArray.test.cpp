@@ -1,0 +1,279 @@
+#include "OpenGL/VertexArray.h"
+
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+
+#include "GlSupport.h"
+#include "StdoutCapture.h"
+
+#include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using JXTest::GlCall;
+using JXTest::Pixel;
+
+namespace
+{
+    class VertexArray : public JXTest::GlTest
+    {
+    };
+
+    // The names a vertex array generated, in the order the recorder saw them.
+    std::vector<long long> GeneratedNames(const JXTest::GlCallRecorder& recorder)
+    {
+        std::vector<long long> names;
+        for (const GlCall& call : recorder.calls({"glGenVertexArrays", "glGenBuffers"}))
+            names.push_back(call.args.at(1));
+        return names;
+    }
+
+    // Reads `count` values of a GL buffer.
+    template <typename T>
+    std::vector<T> BufferContents(GLenum target, long long buffer, std::size_t count)
+    {
+        std::vector<T> values(count);
+        glBindBuffer(target, static_cast<GLuint>(buffer));
+        glGetBufferSubData(target, 0, static_cast<GLsizeiptr>(count * sizeof(T)), values.data());
+        return values;
+    }
+
+    // The count argument of the last draw call.
+    long long LastDrawCount(const JXTest::GlCallRecorder& recorder)
+    {
+        const std::vector<GlCall> draws = recorder.calls({"glDrawElements", "glDrawArrays"});
+        if (draws.empty())
+            return -1;
+        const GlCall& last = draws.back();
+        return last.name == "glDrawElements" ? last.args.at(1) : last.args.at(2);
+    }
+}
+
+static_assert(std::is_base_of_v<JX::Object, JX::VertexArray>);
+static_assert(!std::is_copy_constructible_v<JX::VertexArray>);
+
+TEST_F(VertexArray, AllocatesTwoNamesAndTheOtherBuffersOnFirstUse)
+{
+    JXTest::GlCallRecorder recorder;
+    JX::VertexArray vertexArray;
+    const std::vector<long long> allocated = GeneratedNames(recorder);
+    ASSERT_EQ(recorder.names(), (std::vector<std::string>{"glGenVertexArrays", "glGenBuffers"}));
+    EXPECT_NE(allocated[0], 0);
+    EXPECT_NE(allocated[1], 0);
+
+    // Empty lists and positions create nothing.
+    recorder.clear();
+    vertexArray.addIndices({});
+    vertexArray.addTextureCoordinates({});
+    vertexArray.addVertice(JX::Vector2f(1, 2));
+    EXPECT_TRUE(recorder.calls().empty());
+
+    // The first coordinate and the first index each create their buffer, once.
+    vertexArray.addTextureCoordinate(JX::Vector2f(0, 0));
+    vertexArray.addTextureCoordinates({JX::Vector2f(1, 0), JX::Vector2f(0, 1)});
+    vertexArray.addIndex(0);
+    vertexArray.addIndices({1, 2});
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"glGenBuffers", "glGenBuffers"}));
+}
+
+TEST_F(VertexArray, UploadFillsTheBuffersWithTheAttributeLayout)
+{
+    JXTest::GlCallRecorder recorder;
+    JX::VertexArray vertexArray;
+    JX::Vector2f pair[] = {JX::Vector2f(1, 0), JX::Vector2f(0, 1)};
+    vertexArray.addVertice(JX::Vector2f(0, 0));
+    vertexArray.addVertices(pair, 2);
+    vertexArray.addVertices(pair, 0);
+    vertexArray.addVertices(std::vector<JX::Vector2f>{JX::Vector2f(1, 1)});
+    vertexArray.addTextureCoordinates({{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}});
+    vertexArray.addIndices({0, 1, 2, 2, 1, 3});
+    const std::vector<long long> names = GeneratedNames(recorder);
+    ASSERT_EQ(names.size(), 4u);
+    const long long vao = names[0], positions = names[1], coordinates = names[2], indices = names[3];
+
+    recorder.clear();
+    vertexArray.uploadVertexArrayData();
+    const std::vector<GlCall> expected = {
+        {"glBindVertexArray", vao},
+        {"glBindBuffer", GL_ARRAY_BUFFER, positions},
+        {"glBufferData", GL_ARRAY_BUFFER, 32, GL_STATIC_DRAW},
+        {"glVertexAttribPointer", 0, 2, GL_FLOAT, GL_FALSE, 8},
+        {"glEnableVertexAttribArray", 0},
+        {"glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, indices},
+        {"glBufferData", GL_ELEMENT_ARRAY_BUFFER, 24, GL_STATIC_DRAW},
+        {"glBindBuffer", GL_ARRAY_BUFFER, coordinates},
+        {"glBufferData", GL_ARRAY_BUFFER, 32, GL_STATIC_DRAW},
+        {"glVertexAttribPointer", 1, 2, GL_FLOAT, GL_FALSE, 8},
+        {"glEnableVertexAttribArray", 1},
+    };
+    EXPECT_EQ(recorder.calls(), expected);
+    for (const GlCall& call : recorder.calls({"glVertexAttribPointer"}))
+        EXPECT_EQ(call.pointers, (std::vector<const void*>{nullptr})) << "attribute offsets are 0";
+
+    // The vertex array stays bound with its element buffer; the buffers hold the arrays in order.
+    GLint bound = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+    EXPECT_EQ(bound, vao);
+    GLint elements = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+    EXPECT_EQ(elements, indices);
+    EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, positions, 8), (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, coordinates, 8),
+              (std::vector<float>{0, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(BufferContents<int>(GL_ELEMENT_ARRAY_BUFFER, indices, 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+}
+
+TEST_F(VertexArray, WithoutTextureCoordinatesOnlyAttributeZeroIsEnabled)
+{
+    JX::VertexArray vertexArray;
+    vertexArray.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    JXTest::GlCallRecorder recorder;
+    vertexArray.uploadVertexArrayData();
+    EXPECT_EQ(recorder.count("glEnableVertexAttribArray"), 1u);
+    EXPECT_EQ(recorder.count("glBindBuffer"), 1u);
+
+    GLint enabled = -1;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, GL_TRUE);
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, GL_FALSE);
+}
+
+TEST_F(VertexArray, DrawsIndexedOnceItHasIndicesAndArraysOtherwise)
+{
+    JX::VertexArray triangle;
+    triangle.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    triangle.uploadVertexArrayData();
+    JX::VertexArray quad;
+    quad.addVertices({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    quad.addTextureCoordinates({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    quad.addIndices({0, 1, 2, 2, 1, 3});
+    quad.uploadVertexArrayData();
+
+    JXTest::GlCallRecorder recorder;
+    triangle.draw();
+    quad.draw();
+    const std::vector<long long> names = {recorder.calls().at(0).args.at(0), recorder.calls().at(2).args.at(0)};
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glBindVertexArray", names[0]},
+                                                     {"glDrawArrays", GL_TRIANGLES, 0, 3},
+                                                     {"glBindVertexArray", names[1]},
+                                                     {"glDrawElements", GL_TRIANGLES, 6, GL_UNSIGNED_INT}}));
+    EXPECT_EQ(recorder.calls().back().pointers, (std::vector<const void*>{nullptr}));
+    EXPECT_NE(names[0], names[1]);
+}
+
+TEST_F(VertexArray, ClearKeepsTheIndexedModeAndDrawsNothing)
+{
+    JX::VertexArray vertexArray;
+    vertexArray.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    vertexArray.addIndices({0, 1, 2});
+    vertexArray.uploadVertexArrayData();
+    GLint elements = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+
+    vertexArray.clear();
+    JXTest::GlCallRecorder recorder;
+    vertexArray.draw();
+    ASSERT_EQ(recorder.calls({"glDrawElements"}).size(), 1u);
+    EXPECT_EQ(LastDrawCount(recorder), 0);
+    EXPECT_EQ(glIsBuffer(static_cast<GLuint>(elements)), GL_TRUE);
+
+    // Still indexed after new positions: the arrays say 0 indices.
+    vertexArray.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    vertexArray.uploadVertexArrayData();
+    vertexArray.draw();
+    EXPECT_EQ(recorder.calls({"glDrawElements"}).size(), 2u);
+    EXPECT_EQ(LastDrawCount(recorder), 0);
+}
+
+TEST_F(VertexArray, DrawNeverAsksForMoreThanTheLastUploadHolds)
+{
+    JX::VertexArray arrays;
+    arrays.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    JX::VertexArray indexed;
+    indexed.addVertices({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    indexed.addIndices({0, 1, 2});
+
+    JXTest::GlCallRecorder recorder;
+    // Nothing uploaded yet: nothing to draw.
+    arrays.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 0);
+    indexed.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 0);
+
+    arrays.uploadVertexArrayData();
+    indexed.uploadVertexArrayData();
+    arrays.addVertices({{1, 0}, {1, 1}, {0, 1}});
+    indexed.addIndices({2, 1, 3});
+    arrays.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 3);
+    indexed.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 3);
+
+    arrays.uploadVertexArrayData();
+    indexed.uploadVertexArrayData();
+    arrays.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 6);
+    indexed.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 6);
+
+    // Fewer entries than uploaded: the arrays' own count.
+    arrays.clear();
+    arrays.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    arrays.draw();
+    EXPECT_EQ(LastDrawCount(recorder), 3);
+}
+
+TEST_F(VertexArray, DrawsItsTrianglesWhereTheyLie)
+{
+    // The lower-left half of the viewport, drawn without indices in the default coloured shader.
+    JX::VertexArray triangle;
+    triangle.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    triangle.uploadVertexArrayData();
+
+    glViewport(0, 0, 40, 40);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    JX::Shader* shader = JX::ObjectLibrary::DefaultColoredShader;
+    shader->setUniformMatrix4("u_projectionMatrix", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    shader->setUniformMatrix4("u_modelMatrix", glm::mat4(1.0f));
+    shader->setUniformVector4f("u_color", JX::Vector4<float>(1, 1, 0, 1));
+    shader->setupForDraw();
+    triangle.draw();
+
+    const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 40, 40);
+    EXPECT_EQ(pixels.at(1, 1), Pixel(255, 255, 0));
+    EXPECT_EQ(pixels.at(30, 5), Pixel(255, 255, 0));
+    EXPECT_EQ(pixels.at(5, 30), Pixel(255, 255, 0));
+    EXPECT_EQ(pixels.at(30, 30), Pixel(0, 0, 0));
+    EXPECT_EQ(pixels.at(39, 39), Pixel(0, 0, 0));
+}
+
+TEST_F(VertexArray, ReleaseDeletesTheBuffersThatExist)
+{
+    JXTest::GlCallRecorder recorder;
+    JX::VertexArray* plain = new JX::VertexArray();
+    JX::VertexArray* full = new JX::VertexArray();
+    full->addTextureCoordinate(JX::Vector2f(0, 0));
+    full->addIndex(0);
+    const std::vector<long long> names = GeneratedNames(recorder);
+    ASSERT_EQ(names.size(), 6u);
+
+    recorder.clear();
+    delete plain;
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glDeleteVertexArrays", 1, names[0]},
+                                                     {"glDeleteBuffers", 1, names[1]}}));
+
+    recorder.clear();
+    delete full;
+    // The element buffer goes before the texture coordinate buffer.
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glDeleteVertexArrays", 1, names[2]},
+                                                     {"glDeleteBuffers", 1, names[3]},
+                                                     {"glDeleteBuffers", 1, names[5]},
+                                                     {"glDeleteBuffers", 1, names[4]}}));
+}
