@@ -1,0 +1,61 @@
+#include "OpenGL/Canvas.h"
+
+#include "Core/InputManager.h"
+#include "Core/Logger.h"
+#include "Core/Window.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace JX
+{
+    Canvas::Canvas(Vector2u resolution) : Canvas(resolution, Rectanglef(0, 0, 1, 1)) {}
+
+    Canvas::Canvas(Vector2u resolution, Vector2f coordinateScale)
+        : Canvas(resolution, coordinateScale, Rectanglef(0, 0, 1, 1))
+    {
+    }
+
+    Canvas::Canvas(Vector2u resolution, Rectanglef displaySpace) : RenderTexture(resolution)
+    {
+        m_DisplaySpace = displaySpace;
+        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_Shader);
+    }
+
+    Canvas::Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace)
+        : RenderTexture(resolution, coordinateScale)
+    {
+        m_DisplaySpace = displaySpace;
+        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_Shader);
+    }
+
+    Canvas::~Canvas() = default;
+
+    Rectanglef Canvas::getDisplaySpace() { return m_DisplaySpace; }
+
+    Vector2f Canvas::getMousePosition()
+    {
+        Window* window = Window::GetInstance();
+        if (window == nullptr)
+        {
+            Logger::Log("Canvas", "WindowInstance is nullptr!", Logger::LOG_ERROR);
+            return Vector2f(0.0f, 0.0f);
+        }
+
+        const Vector2<double> cursor = InputManager::GetMousePosition();
+        // The cursor counts rows from the top, GL from the bottom.
+        const double flippedY = static_cast<double>(window->getSize().y) - cursor.y;
+
+        const Rectanglei viewport = window->getViewportRect();
+        const float left = viewport.x() + viewport.width() * m_DisplaySpace.x();
+        const float bottom = viewport.y() + viewport.height() * m_DisplaySpace.y();
+        const float width = viewport.width() * m_DisplaySpace.width();
+        const float height = viewport.height() * m_DisplaySpace.height();
+
+        const glm::vec3 world =
+            glm::unProject(glm::vec3(static_cast<float>(cursor.x), static_cast<float>(flippedY), 0.0f), glm::mat4(1.0f),
+                           createProjectionMatrix(true, true), glm::vec4(left, bottom, width, height));
+        return Vector2f(world.x, world.y);
+    }
+}

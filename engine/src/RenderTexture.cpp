@@ -1,0 +1,243 @@
+#include "OpenGL/RenderTexture.h"
+
+#include "Core/Window.h"
+#include "OpenGL/Canvas.h"
+#include "OpenGL/Context.h"
+#include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+#include "OpenGL/Texture.h"
+#include "OpenGL/VertexArray.h"
+#include "GlCheck.h"
+
+#include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace JX
+{
+    namespace
+    {
+        // A colour as the shaders receive it: each byte divided by 255.
+        Vector4<float> NormalizedColor(Color color)
+        {
+            return Vector4<float>(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+        }
+
+        // A rectangle as the (x, y, width, height) of "u_textureSource".
+        Vector4<float> SourceVector(Rectanglef rectangle)
+        {
+            return Vector4<float>(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height());
+        }
+    }
+
+    Shader* RenderTexture::DefaultColoredShader = nullptr;
+    Shader* RenderTexture::DefaultTexturedShader = nullptr;
+    VertexArray* RenderTexture::DefaultVertexArray = nullptr;
+
+    RenderTexture::RenderTexture(Vector2u size)
+        : RenderTexture(size, Vector2f(static_cast<float>(size.x), static_cast<float>(size.y)))
+    {
+    }
+
+    RenderTexture::RenderTexture(Vector2u size, Vector2f coordinateScale)
+        : m_Size(size), m_CoordinateScale(coordinateScale)
+    {
+        setDefaults();
+        link();
+    }
+
+    RenderTexture::~RenderTexture()
+    {
+        unlink();
+        // The texture is a chain member of its own: it releases its name, or nothing once torn down.
+        delete m_ColorTexture;
+        m_ColorTexture = nullptr;
+    }
+
+    void RenderTexture::bind()
+    {
+        Context::BindFramebuffer(m_FramebufferID);
+        glCheck(glViewport(0, 0, static_cast<GLsizei>(m_Size.x), static_cast<GLsizei>(m_Size.y)));
+    }
+
+    void RenderTexture::unbind()
+    {
+        Context::BindFramebuffer(0);
+    }
+
+    void RenderTexture::allocate()
+    {
+        glCheck(glGenFramebuffers(1, &m_FramebufferID));
+        bind();
+        m_ColorTexture = new Texture(m_Size, 4);
+        glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       m_ColorTexture->getTextureID(), 0));
+        unbind();
+    }
+
+    void RenderTexture::release()
+    {
+        glCheck(glDeleteFramebuffers(1, &m_FramebufferID));
+    }
+
+    void RenderTexture::setDefaults()
+    {
+        if (DefaultVertexArray == nullptr)
+            ObjectLibrary::FindObject<VertexArray>("DefaultVertexArray", DefaultVertexArray);
+        if (DefaultTexturedShader == nullptr)
+            ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", DefaultTexturedShader);
+        if (DefaultColoredShader == nullptr)
+            ObjectLibrary::FindObject<Shader>("DefaultColoredShader", DefaultColoredShader);
+    }
+
+    unsigned RenderTexture::getWidth() { return m_Size.x; }
+    unsigned RenderTexture::getHeight() { return m_Size.y; }
+    Vector2f RenderTexture::getCoordinateScale() { return m_CoordinateScale; }
+    void RenderTexture::setCoordinateScale(Vector2f coordinateScale) { m_CoordinateScale = coordinateScale; }
+    Vector2f RenderTexture::getOffset() { return m_Offset; }
+    void RenderTexture::setOffset(Vector2f offset) { m_Offset = offset; }
+    void RenderTexture::addOffset(Vector2f delta) { m_Offset += delta; }
+    float RenderTexture::getScale() { return m_Scale; }
+    void RenderTexture::setScale(float scale) { m_Scale = scale; }
+    Vector2f RenderTexture::getScaleCenter() { return m_ScaleCenter; }
+    void RenderTexture::setScaleCenter(Vector2f scaleCenter) { m_ScaleCenter = scaleCenter; }
+    Texture* RenderTexture::getColorTexture() { return m_ColorTexture; }
+
+    // NOTE: glm's translate/rotate/scale on a matrix give the same floats as multiplying by the
+    // separate transform (the skipped terms are exact zeros), without the full 4 x 4 products.
+    glm::mat4 RenderTexture::createProjectionMatrix(bool applyScale, bool applyOffset)
+    {
+        glm::mat4 projection = glm::ortho(0.0f, m_CoordinateScale.x, 0.0f, m_CoordinateScale.y, -1.0f, 1.0f);
+        if (applyScale && m_Scale != 0.0f)
+        {
+            const glm::vec3 pivot(m_CoordinateScale.x * m_ScaleCenter.x, m_CoordinateScale.y * m_ScaleCenter.y, 0.0f);
+            projection = glm::translate(projection, pivot);
+            projection = glm::scale(projection, glm::vec3(m_Scale, m_Scale, m_Scale));
+            projection = glm::translate(projection, -pivot);
+        }
+        if (applyOffset && (m_Offset.x != 0.0f || m_Offset.y != 0.0f))
+            projection = glm::translate(projection, glm::vec3(-m_Offset.x, -m_Offset.y, 0.0f));
+        return projection;
+    }
+
+    glm::mat4 RenderTexture::createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter)
+    {
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(position.x, position.y, 0.0f));
+        if (rotation != 0.0f)
+        {
+            const glm::vec3 pivot(rotationCenter.x * size.x, rotationCenter.y * size.y, 0.0f);
+            model = glm::translate(model, pivot);
+            model = glm::rotate(model, rotation, glm::vec3(0.0f, 0.0f, 1.0f));
+            model = glm::translate(model, -pivot);
+        }
+        return glm::scale(model, glm::vec3(size.x, size.y, 1.0f));
+    }
+
+    void RenderTexture::clear(Color color)
+    {
+        bind();
+        glCheck(glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
+        glCheck(glClear(GL_COLOR_BUFFER_BIT));
+    }
+
+    void RenderTexture::draw(Texture* texture, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
+                             Vector2f rotationCenter, Rectanglef sourceRectangle, Color color, Shader* shader)
+    {
+        if (texture == nullptr)
+            return;
+        if (shader == nullptr)
+            shader = DefaultTexturedShader;
+        // Only without the library's default entries; nothing could be drawn.
+        if (shader == nullptr || DefaultVertexArray == nullptr)
+            return;
+
+        shader->setTexture("u_texture0", 0, *texture);
+        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(true, true));
+        if (!absoluteSize)
+            size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
+                            static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
+        shader->setUniformMatrix4("u_modelMatrix", createModelMatrix(position, size, rotation, rotationCenter));
+        shader->setUniformVector4f("u_textureSource", SourceVector(sourceRectangle));
+        shader->setUniformVector4f("u_color", NormalizedColor(color));
+        shader->setupForDraw();
+        DefaultVertexArray->draw();
+    }
+
+    void RenderTexture::draw(Sprite& sprite)
+    {
+        draw(sprite.texture, sprite.position, sprite.size, sprite.absoluteSize, sprite.rotation, sprite.rotationCenter,
+             sprite.sourceRectangle, sprite.color, sprite.shader);
+    }
+
+    void RenderTexture::draw(VertexArray* vertexArray, Vector2f position, Vector2f size, bool absoluteSize,
+                             float rotation, Vector2f rotationCenter, Color color, Shader* shader, Texture* texture,
+                             Rectanglef sourceRectangle)
+    {
+        if (vertexArray == nullptr)
+            return;
+
+        if (shader == nullptr)
+        {
+            shader = texture != nullptr ? DefaultTexturedShader : DefaultColoredShader;
+            if (shader == nullptr)
+                return;
+            if (texture != nullptr)
+            {
+                shader->setTexture("u_texture0", 0, *texture);
+                shader->setUniformVector4f("u_textureSource", SourceVector(sourceRectangle));
+            }
+        }
+
+        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(true, true));
+        // A relative size needs a texture for its texel size; without one the size counts as absolute.
+        if (!absoluteSize && texture != nullptr)
+            size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
+                            static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
+        shader->setUniformMatrix4("u_modelMatrix", createModelMatrix(position, size, rotation, rotationCenter));
+        shader->setUniformVector4f("u_color", NormalizedColor(color));
+        shader->setupForDraw();
+        vertexArray->draw();
+    }
+
+    void RenderTexture::draw(Polygon& polygon)
+    {
+        draw(polygon.vertexArray, polygon.position, polygon.size, polygon.absoluteSize, polygon.rotation,
+             polygon.rotationCenter, polygon.color, polygon.shader, polygon.texture, polygon.sourceRectangle);
+    }
+
+    void RenderTexture::drawLine(Vector2f from, Vector2f to, float thickness, Color color)
+    {
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        // Measured from the +y axis towards +x: the unit quad stands upright before it is turned.
+        const float angle = atan2f(dx, dy);
+        const float length = sqrtf(dx * dx + dy * dy);
+        draw(DefaultVertexArray, Vector2f(from.x - thickness * 0.5f, from.y), Vector2f(thickness, length), true, -angle,
+             Vector2f(0.5f, 0.0f), color, nullptr, nullptr, Rectanglef(0, 0, 1, 1));
+    }
+
+    void RenderTexture::draw(Canvas* canvas)
+    {
+        Window* window = Window::GetInstance();
+        if (window == nullptr || canvas == nullptr)
+            return;
+        Shader* shader = canvas->m_Shader;
+        if (shader == nullptr || DefaultVertexArray == nullptr)
+            return;
+
+        const Rectanglef space = canvas->getDisplaySpace();
+        const Vector2f scale = window->getCoordinateScale();
+        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(false, false));
+        shader->setUniformMatrix4("u_modelMatrix",
+                                  createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
+                                                    Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f,
+                                                    Vector2f(0.0f, 0.0f)));
+        shader->setUniformVector4f("u_color", NormalizedColor(canvas->m_Color));
+        shader->setRenderTexture("u_texture0", 0, *canvas);
+        shader->setUniformVector4f("u_textureSource", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        shader->setupForDraw();
+        DefaultVertexArray->draw();
+    }
+}

@@ -1,0 +1,336 @@
+#include "Core/Window.h"
+
+#include "Core/InputManager.h"
+#include "OpenGL/Canvas.h"
+#include "OpenGL/Context.h"
+#include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectChain.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+#include "OpenGL/VertexArray.h"
+#include "GlCheck.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace JX
+{
+    namespace
+    {
+        // Truncates toward zero; NaN gives 0 and values beyond int's range saturate, so odd
+        // sizes (a zero-height framebuffer while iconified) never convert out of range.
+        int TruncateToInt(float value)
+        {
+            if (std::isnan(value))
+                return 0;
+            if (value <= static_cast<float>(std::numeric_limits<int>::min()))
+                return std::numeric_limits<int>::min();
+            if (value >= static_cast<float>(std::numeric_limits<int>::max()))
+                return std::numeric_limits<int>::max();
+            return static_cast<int>(value);
+        }
+    }
+
+    Window* Window::Instance = nullptr;
+
+    Window*& Window::CreateWindow(std::string title, Vector2u size, bool keepAspectRatio)
+    {
+        return CreateWindow(std::move(title), size, size,
+                            Vector2f(static_cast<float>(size.x), static_cast<float>(size.y)), keepAspectRatio);
+    }
+
+    Window*& Window::CreateWindow(std::string title, Vector2u size, Vector2u resolution, bool keepAspectRatio)
+    {
+        // The coordinate space follows the window size, not the resolution.
+        return CreateWindow(std::move(title), size, resolution,
+                            Vector2f(static_cast<float>(size.x), static_cast<float>(size.y)), keepAspectRatio);
+    }
+
+    Window*& Window::CreateWindow(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
+                                  bool keepAspectRatio)
+    {
+        if (Instance != nullptr)
+            return Instance;
+
+        Window* window = new Window();
+        if (!window->initialize(std::move(title), size, resolution, coordinateScale, keepAspectRatio))
+        {
+            // The context's error line has been printed; the engine stays down and Instance null.
+            delete window;
+            return Instance;
+        }
+        Instance = window;
+        return Instance;
+    }
+
+    Window*& Window::GetInstance()
+    {
+        return Instance;
+    }
+
+    Window::Window() = default;
+
+    Window::~Window()
+    {
+        // A window whose context never came up brought nothing of the engine up.
+        if (m_Window == nullptr)
+        {
+            if (Instance == this)
+                Instance = nullptr;
+            return;
+        }
+
+        // Released while the context is still current.
+        delete m_DisplayBuffer;
+        m_DisplayBuffer = nullptr;
+        if (m_DisplayShader != nullptr && m_DisplayShader != ObjectLibrary::DefaultTexturedShader)
+            delete m_DisplayShader;
+        m_DisplayShader = nullptr;
+
+        ObjectChain::TearDown();
+        Context::Destroy();
+        m_Window = nullptr;
+        Instance = nullptr;
+    }
+
+    bool Window::initialize(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
+                            bool keepAspectRatio)
+    {
+        if (!Context::Create(&m_Window, std::move(title), size))
+        {
+            // WARNING: after a loader failure GLFW is still up with a window but no usable GL;
+            // nothing below may run on it, so take GLFW down here.
+            if (m_Window != nullptr)
+                glfwTerminate();
+            m_Window = nullptr;
+            return false;
+        }
+
+        glfwSetFramebufferSizeCallback(m_Window, OnWindowResized);
+        InputManager::SetWindowHandle(m_Window);
+        ObjectChain::Initialize();
+
+        m_Timer = Timer();
+        m_ShouldKeepAspectRatio = keepAspectRatio;
+        m_PrefferedAspectRatio = static_cast<float>(resolution.x) / static_cast<float>(resolution.y);
+        glfwGetWindowSize(m_Window, &m_lastWindowedSize.x, &m_lastWindowedSize.y);
+        glfwGetWindowPos(m_Window, &m_lastWindowedPosition.x, &m_lastWindowedPosition.y);
+        // The requested size: the window manager may not have applied it yet.
+        calculateViewDestination(static_cast<int>(size.x), static_cast<int>(size.y));
+
+        m_DisplayBuffer = new Canvas(resolution, coordinateScale);
+        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_DisplayShader);
+        m_Timer.start();
+        return true;
+    }
+
+    void Window::calculateViewDestination(int width, int height)
+    {
+        const float ratio = static_cast<float>(width) / static_cast<float>(height);
+        if (!m_ShouldKeepAspectRatio)
+        {
+            m_PrefferedAspectRatio = ratio;
+            m_ViewportRect = Rectanglei(0, 0, width, height);
+            return;
+        }
+
+        // Odd spare pixels: the truncated half goes to the left or bottom bar.
+        if (ratio > m_PrefferedAspectRatio)
+        {
+            const int w = TruncateToInt(static_cast<float>(height) * m_PrefferedAspectRatio);
+            m_ViewportRect = Rectanglei(TruncateToInt(static_cast<float>(width - w) * 0.5f), 0, w, height);
+        }
+        else
+        {
+            const int h = TruncateToInt(static_cast<float>(width) / m_PrefferedAspectRatio);
+            m_ViewportRect = Rectanglei(0, TruncateToInt(static_cast<float>(height - h) * 0.5f), width, h);
+        }
+    }
+
+    void Window::OnWindowResized(GLFWwindow* /*window*/, int width, int height)
+    {
+        if (Instance != nullptr)
+            Instance->calculateViewDestination(width, height);
+    }
+
+    float Window::update()
+    {
+        glfwPollEvents();
+        const float delta = m_Timer.getDelta();
+        InputManager::Update(delta);
+        return delta;
+    }
+
+    void Window::beginFrame()
+    {
+        m_DisplayBuffer->clear(m_ClearColor);
+    }
+
+    void Window::draw(Sprite& sprite)
+    {
+        m_DisplayBuffer->draw(sprite);
+    }
+
+    void Window::draw(Polygon& polygon)
+    {
+        m_DisplayBuffer->draw(polygon);
+    }
+
+    void Window::draw(Canvas*& canvas)
+    {
+        m_DisplayBuffer->draw(canvas);
+    }
+
+    void Window::drawLine(Vector2f from, Vector2f to, float thickness, Color color)
+    {
+        m_DisplayBuffer->drawLine(from, to, thickness, color);
+    }
+
+    void Window::endFrame()
+    {
+        display();
+        glfwSwapBuffers(m_Window);
+    }
+
+    void Window::display()
+    {
+        m_DisplayBuffer->unbind();
+        int width = 0;
+        int height = 0;
+        glfwGetWindowSize(m_Window, &width, &height);
+        glCheck(glViewport(0, 0, width, height));
+        // The bars are black whatever the clear colour.
+        glCheck(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
+        glCheck(glClear(GL_COLOR_BUFFER_BIT));
+
+        // Without the library's defaults there is nothing to present with: bars only.
+        if (m_DisplayShader == nullptr || RenderTexture::DefaultVertexArray == nullptr)
+            return;
+
+        const glm::mat4 projection =
+            glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+        const glm::mat4 model = glm::scale(
+            glm::translate(glm::mat4(1.0f),
+                           glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
+            glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
+        m_DisplayShader->setUniformMatrix4("u_projectionMatrix", projection);
+        m_DisplayShader->setUniformMatrix4("u_modelMatrix", model);
+        m_DisplayShader->setUniformVector4f("u_textureSource", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        m_DisplayShader->setRenderTexture("u_texture0", 0, *m_DisplayBuffer);
+        m_DisplayShader->setUniformVector4f("u_color", Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+        m_DisplayShader->setupForDraw();
+        RenderTexture::DefaultVertexArray->draw();
+    }
+
+    Vector2f Window::getOffset() { return m_DisplayBuffer->getOffset(); }
+    void Window::setOffset(Vector2f offset) { m_DisplayBuffer->setOffset(offset); }
+    void Window::addOffset(Vector2f delta) { m_DisplayBuffer->addOffset(delta); }
+    Vector2f Window::getCoordinateScale() { return m_DisplayBuffer->getCoordinateScale(); }
+    void Window::setCoordinateScale(Vector2f coordinateScale) { m_DisplayBuffer->setCoordinateScale(coordinateScale); }
+    float Window::getScale() { return m_DisplayBuffer->getScale(); }
+    void Window::setScale(float scale) { m_DisplayBuffer->setScale(scale); }
+    Vector2f Window::getScaleCenter() { return m_DisplayBuffer->getScaleCenter(); }
+    void Window::setScaleCenter(Vector2f scaleCenter) { m_DisplayBuffer->setScaleCenter(scaleCenter); }
+
+    Vector2f Window::getMouseWorldPosition()
+    {
+        return m_DisplayBuffer->getMousePosition();
+    }
+
+    void Window::setTitle(std::string title)
+    {
+        glfwSetWindowTitle(m_Window, title.c_str());
+    }
+
+    Vector2i Window::getSize()
+    {
+        Vector2i size;
+        glfwGetWindowSize(m_Window, &size.x, &size.y);
+        return size;
+    }
+
+    void Window::setSize(Vector2i size)
+    {
+        glfwSetWindowSize(m_Window, size.x, size.y);
+    }
+
+    Vector2i Window::getPosition()
+    {
+        Vector2i position;
+        glfwGetWindowPos(m_Window, &position.x, &position.y);
+        return position;
+    }
+
+    void Window::setPosition(Vector2i position)
+    {
+        glfwSetWindowPos(m_Window, position.x, position.y);
+    }
+
+    bool Window::getShouldClose()
+    {
+        return glfwWindowShouldClose(m_Window) != 0;
+    }
+
+    void Window::setShouldClose(bool shouldClose)
+    {
+        glfwSetWindowShouldClose(m_Window, shouldClose ? GLFW_TRUE : GLFW_FALSE);
+    }
+
+    void Window::iconify()
+    {
+        glfwIconifyWindow(m_Window);
+    }
+
+    void Window::maximize()
+    {
+        if (glfwGetWindowMonitor(m_Window) != nullptr)
+            return;
+        glfwGetWindowSize(m_Window, &m_lastWindowedSize.x, &m_lastWindowedSize.y);
+        glfwGetWindowPos(m_Window, &m_lastWindowedPosition.x, &m_lastWindowedPosition.y);
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        // No monitor (or no mode for it) leaves the window as it is.
+        if (monitor == nullptr)
+            return;
+        const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+        if (mode == nullptr)
+            return;
+        glfwSetWindowMonitor(m_Window, monitor, 0, 0, mode->width, mode->height, GLFW_DONT_CARE);
+    }
+
+    void Window::restore()
+    {
+        glfwSetWindowMonitor(m_Window, nullptr, m_lastWindowedPosition.x, m_lastWindowedPosition.y,
+                             m_lastWindowedSize.x, m_lastWindowedSize.y, GLFW_DONT_CARE);
+        glfwRestoreWindow(m_Window);
+    }
+
+    Shader* Window::getScreenShader()
+    {
+        return m_DisplayShader;
+    }
+
+    void Window::setScreenShader(Shader* shader)
+    {
+        if (shader == nullptr)
+        {
+            m_Logger.Log("nullptr cannot be set as screenshader", Logger::LOG_WARNING);
+            return;
+        }
+        // Installing the current shader again must not delete the shader being kept.
+        if (shader == m_DisplayShader)
+            return;
+        if (m_DisplayShader != nullptr && m_DisplayShader != ObjectLibrary::DefaultTexturedShader)
+            delete m_DisplayShader;
+        m_DisplayShader = shader;
+    }
+
+    Color Window::getClearColor() { return m_ClearColor; }
+    void Window::setClearColor(Color color) { m_ClearColor = color; }
+    void Window::setClearColor(unsigned char grey) { m_ClearColor = Color(grey, grey, grey, 255); }
+    Rectanglei Window::getViewportRect() { return m_ViewportRect; }
+}

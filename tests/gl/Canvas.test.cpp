@@ -1,0 +1,118 @@
+#include "OpenGL/Canvas.h"
+
+#include "Core/Window.h"
+#include "OpenGL/Drawables.h"
+#include "GlSupport.h"
+#include "StdoutCapture.h"
+#include "ValuePrinters.h"
+#include "WindowSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+using JX::Color;
+using JX::Rectanglef;
+using JX::Vector2f;
+using JX::Vector2u;
+using JXTest::FilledBox;
+using JXTest::FindPixels;
+using JXTest::Pixel;
+
+static_assert(std::is_base_of_v<JX::RenderTexture, JX::Canvas>);
+
+namespace
+{
+    class CanvasTest : public JXTest::GlTest
+    {
+    };
+
+    class CanvasInWindowTest : public JXTest::EngineWindowTest
+    {
+    };
+
+    void ExpectRectangle(const Rectanglef& actual, const Rectanglef& expected)
+    {
+        EXPECT_EQ(actual.position, expected.position);
+        EXPECT_EQ(actual.size, expected.size);
+    }
+
+    bool IsRed(const Pixel& pixel) { return pixel == Pixel(255, 0, 0); }
+    bool IsBlue(const Pixel& pixel) { return pixel == Pixel(0, 0, 255); }
+}
+
+TEST_F(CanvasTest, ConstructorsSetResolutionScaleAndDisplaySpace)
+{
+    JX::Canvas small(Vector2u(64, 32));
+    JX::Canvas scaled(Vector2u(512, 256), Vector2f(64.0f, 32.0f));
+    JX::Canvas rightHalf(Vector2u(128, 128), Rectanglef(0.5f, 0, 0.5f, 1));
+    JX::Canvas both(Vector2u(100, 50), Vector2f(10.0f, 5.0f), Rectanglef(0.25f, 0.5f, 0.5f, 0.25f));
+
+    struct Case
+    {
+        const char* name;
+        JX::Canvas& canvas;
+        Vector2u size;
+        Vector2f coordinateScale;
+        Rectanglef displaySpace;
+    };
+    const Case cases[] = {
+        {"resolution only", small, {64, 32}, {64, 32}, Rectanglef(0, 0, 1, 1)},
+        {"with a coordinate scale", scaled, {512, 256}, {64, 32}, Rectanglef(0, 0, 1, 1)},
+        {"with a display space", rightHalf, {128, 128}, {128, 128}, Rectanglef(0.5f, 0, 0.5f, 1)},
+        {"with both", both, {100, 50}, {10, 5}, Rectanglef(0.25f, 0.5f, 0.5f, 0.25f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.canvas.getWidth(), c.size.x);
+        EXPECT_EQ(c.canvas.getHeight(), c.size.y);
+        EXPECT_EQ(c.canvas.getCoordinateScale(), c.coordinateScale);
+        ExpectRectangle(c.canvas.getDisplaySpace(), c.displaySpace);
+        EXPECT_TRUE(c.canvas.isLinked());
+    }
+}
+
+TEST_F(CanvasTest, WithoutWindowMapsNothingAndDrawsNothing)
+{
+    JX::Canvas canvas(Vector2u(64, 32));
+    JX::Canvas* target = new JX::Canvas(Vector2u(64, 32));
+    ASSERT_EQ(JX::Window::GetInstance(), nullptr);
+
+    JXTest::GlCallRecorder recorder;
+    Vector2f position(7.0f, 7.0f);
+    const std::string output = JXTest::CaptureStdout([&] {
+        position = canvas.getMousePosition();
+        target->draw(&canvas);
+    });
+    EXPECT_EQ(output, JXTest::LogLine("ERROR", "Canvas", "WindowInstance is nullptr!"));
+    EXPECT_EQ(position, Vector2f(0.0f, 0.0f));
+    EXPECT_TRUE(recorder.calls().empty());
+    recorder.pause();
+    delete target;
+}
+
+TEST_F(CanvasInWindowTest, DrawnIntoTheDisplayBufferCoversItsDisplaySpace)
+{
+    // The right half of the viewport; its own space is 128 x 128 units.
+    JX::Canvas* canvas = new JX::Canvas(Vector2u(128, 128), Rectanglef(0.5f, 0, 0.5f, 1));
+    canvas->clear(Color(255, 0, 0));
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.size = Vector2f(64.0f, 64.0f);
+    quad.color = Color(0, 0, 255);
+    canvas->draw(quad);
+
+    // The display buffer's camera does not move composed canvases.
+    m_Window->setOffset(Vector2f(10.0f, 3.0f));
+    m_Window->setScale(2.0f);
+    m_Window->beginFrame();
+    m_Window->draw(canvas);
+
+    // World x 32 to 64 of the 64 x 32 display buffer: pixels 256 to 511. The canvas's
+    // bottom-left quarter (blue) lands at the bottom-left of that area.
+    const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 512, 256);
+    EXPECT_EQ(FindPixels(pixels, [](const Pixel& p) { return p != Pixel(0, 0, 0); }), FilledBox(256, 0, 511, 255));
+    EXPECT_EQ(FindPixels(pixels, IsBlue), FilledBox(256, 0, 383, 127));
+    EXPECT_EQ(FindPixels(pixels, IsRed).count, 256 * 256 - 128 * 128);
+    delete canvas;
+}

@@ -1,0 +1,542 @@
+#include "OpenGL/RenderTexture.h"
+
+#include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectChain.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+#include "OpenGL/Texture.h"
+#include "OpenGL/VertexArray.h"
+#include "GlSupport.h"
+#include "StdoutCapture.h"
+#include "ValuePrinters.h"
+#include "WindowSupport.h"
+
+#include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using JX::Color;
+using JX::Rectanglef;
+using JX::Vector2f;
+using JX::Vector2u;
+using JXTest::FilledBox;
+using JXTest::FindLitPixels;
+using JXTest::FindPixels;
+using JXTest::Pixel;
+using JXTest::PixelBox;
+using JXTest::ReadRenderTexture;
+
+static_assert(!std::is_copy_constructible_v<JX::RenderTexture>);
+static_assert(std::is_base_of_v<JX::Object, JX::RenderTexture>);
+
+namespace
+{
+    constexpr float Pi = 3.14159265358979f;
+
+    // A 512 x 256 target whose coordinate space is 64 x 32 units (8 pixels per unit),
+    // cleared to opaque black and bound.
+    class RenderTextureTest : public JXTest::GlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GlTest::SetUp();
+            if (HasFatalFailure())
+                return;
+            m_Target = new JX::RenderTexture(Vector2u(512, 256), Vector2f(64.0f, 32.0f));
+            m_Target->clear(Color(0, 0, 0, 255));
+        }
+
+        void TearDown() override
+        {
+            delete m_Target;
+            GlTest::TearDown();
+        }
+
+        // A unit quad of the default geometry with the coloured default shader.
+        void drawQuad(Vector2f position, Vector2f size = Vector2f(1.0f, 1.0f), Color color = Color(255))
+        {
+            JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+            quad.position = position;
+            quad.size = size;
+            quad.color = color;
+            m_Target->draw(quad);
+        }
+
+        JX::RenderTexture* m_Target = nullptr;
+    };
+
+    // Fills a 16 x 16 RGBA texture: columns 0 to 7 red, 8 to 15 green.
+    void UploadHalves(JX::Texture& texture)
+    {
+        std::vector<unsigned char> bytes;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool left = x < 8;
+                bytes.insert(bytes.end(), {static_cast<unsigned char>(left ? 255 : 0),
+                                           static_cast<unsigned char>(left ? 0 : 255), 0, 255});
+            }
+        texture.uploadTextureData(bytes.data(), 16, 16, 4);
+    }
+
+    bool IsRed(const Pixel& pixel) { return pixel == Pixel(255, 0, 0); }
+    bool IsGreen(const Pixel& pixel) { return pixel == Pixel(0, 255, 0); }
+
+    void ExpectMatricesEqual(const glm::mat4& actual, const glm::mat4& expected)
+    {
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(actual[column][row], expected[column][row]) << "element [" << column << "][" << row << "]";
+    }
+}
+
+TEST_F(RenderTextureTest, ConstructsWithItsCameraAtRest)
+{
+    JX::RenderTexture plain(Vector2u(100, 50));
+    EXPECT_EQ(plain.getWidth(), 100u);
+    EXPECT_EQ(plain.getHeight(), 50u);
+    EXPECT_EQ(plain.getCoordinateScale(), Vector2f(100.0f, 50.0f));
+    EXPECT_EQ(plain.getOffset(), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(plain.getScale(), 1.0f);
+    EXPECT_EQ(plain.getScaleCenter(), Vector2f(0.5f, 0.5f));
+    ASSERT_NE(plain.getColorTexture(), nullptr);
+    EXPECT_EQ(plain.getColorTexture()->getWidth(), 100);
+    EXPECT_EQ(plain.getColorTexture()->getHeight(), 50);
+
+    EXPECT_EQ(m_Target->getCoordinateScale(), Vector2f(64.0f, 32.0f));
+    EXPECT_EQ(JX::RenderTexture::DefaultVertexArray, JX::ObjectLibrary::DefaultVertexArray);
+    EXPECT_EQ(JX::RenderTexture::DefaultTexturedShader, JX::ObjectLibrary::DefaultTexturedShader);
+    EXPECT_EQ(JX::RenderTexture::DefaultColoredShader, JX::ObjectLibrary::DefaultColoredShader);
+
+    plain.setOffset(Vector2f(1.0f, 2.0f));
+    plain.addOffset(Vector2f(0.5f, -4.0f));
+    plain.setScale(3.0f);
+    plain.setScaleCenter(Vector2f(0.0f, 1.0f));
+    plain.setCoordinateScale(Vector2f(10.0f, 5.0f));
+    EXPECT_EQ(plain.getOffset(), Vector2f(1.5f, -2.0f));
+    EXPECT_EQ(plain.getScale(), 3.0f);
+    EXPECT_EQ(plain.getScaleCenter(), Vector2f(0.0f, 1.0f));
+    EXPECT_EQ(plain.getCoordinateScale(), Vector2f(10.0f, 5.0f));
+}
+
+TEST_F(RenderTextureTest, AllocatesAFramebufferWithItsTextureAttached)
+{
+    JXTest::GlCallRecorder recorder;
+    JX::RenderTexture target(Vector2u(64, 32));
+    const auto calls = recorder.calls({"glGenFramebuffers", "glBindFramebuffer", "glViewport", "glTexImage2D",
+                                       "glFramebufferTexture2D"});
+    ASSERT_EQ(calls.size(), 6u);
+    const long long framebuffer = calls[0].args.at(1);
+    const long long texture = static_cast<long long>(target.getColorTexture()->getTextureID());
+    EXPECT_EQ(calls[1], JXTest::GlCall("glBindFramebuffer", GL_FRAMEBUFFER, framebuffer));
+    EXPECT_EQ(calls[2], JXTest::GlCall("glViewport", 0, 0, 64, 32));
+    EXPECT_EQ(calls[3].name, "glTexImage2D");
+    EXPECT_EQ(calls[4], JXTest::GlCall("glFramebufferTexture2D", GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       texture, 0));
+    EXPECT_EQ(calls[5], JXTest::GlCall("glBindFramebuffer", GL_FRAMEBUFFER, 0));
+
+    target.bind();
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+}
+
+TEST_F(RenderTextureTest, PolygonAtThreeFiveCoversItsPixels)
+{
+    drawQuad(Vector2f(3.0f, 5.0f), Vector2f(1.0f, 1.0f), Color(200, 100, 50));
+    const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+    EXPECT_EQ(FindLitPixels(pixels), FilledBox(24, 40, 31, 47));
+    EXPECT_EQ(pixels.at(24, 40), Pixel(200, 100, 50));
+}
+
+TEST_F(RenderTextureTest, CameraOffsetAndZoomMoveTheView)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f offset;
+        float scale;
+        Vector2f scaleCenter;
+        Vector2f position;
+        PixelBox expected;
+    };
+    const Case cases[] = {
+        {"offset (10, 0) puts world (10, 0) at the corner", {10, 0}, 1.0f, {0.5f, 0.5f}, {10, 0}, FilledBox(0, 0, 7, 7)},
+        {"zoom 2 keeps the centre and doubles the quad", {0, 0}, 2.0f, {0.5f, 0.5f}, {32, 16},
+         FilledBox(256, 128, 271, 143)},
+        {"zoom 2 about the bottom-left corner", {0, 0}, 2.0f, {0, 0}, {3, 5}, FilledBox(48, 80, 63, 95)},
+        {"zoom 0 is no zoom", {0, 0}, 0.0f, {0.5f, 0.5f}, {3, 5}, FilledBox(24, 40, 31, 47)},
+        {"offset first, then zoom about the view's pivot", {10, 0}, 2.0f, {0, 0}, {10, 0}, FilledBox(0, 0, 15, 15)},
+        {"negative zoom mirrors about the pivot", {0, 0}, -1.0f, {0.5f, 0.5f}, {3, 5},
+         FilledBox(480, 208, 487, 215)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Target->setOffset(c.offset);
+        m_Target->setScale(c.scale);
+        m_Target->setScaleCenter(c.scaleCenter);
+        m_Target->clear(Color(0, 0, 0, 255));
+        drawQuad(c.position);
+        EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), c.expected);
+    }
+}
+
+TEST_F(RenderTextureTest, MatricesAreTheComposedGlmProducts)
+{
+    const glm::mat4 identity(1.0f);
+    const glm::vec3 zAxis(0.0f, 0.0f, 1.0f);
+
+    struct Camera
+    {
+        Vector2f coordinateScale;
+        Vector2f offset;
+        float scale;
+        Vector2f scaleCenter;
+    };
+    const Camera cameras[] = {
+        {{64, 32}, {0, 0}, 1.0f, {0.5f, 0.5f}},     {{64, 32}, {10, -3}, 1.0f, {0.5f, 0.5f}},
+        {{64, 32}, {0, 0}, 2.5f, {0.25f, 0.75f}},   {{640, 480}, {-7.5f, 2}, 0.3f, {0.5f, 0.5f}},
+        {{64, 32}, {1, 2}, 0.0f, {0.5f, 0.5f}},     {{3, 7}, {0.1f, 0}, -2.0f, {1.0f, 0.0f}},
+    };
+    for (const Camera& camera : cameras)
+    {
+        m_Target->setCoordinateScale(camera.coordinateScale);
+        m_Target->setOffset(camera.offset);
+        m_Target->setScale(camera.scale);
+        m_Target->setScaleCenter(camera.scaleCenter);
+        const Vector2f& cs = camera.coordinateScale;
+        const glm::mat4 ortho = glm::ortho(0.0f, cs.x, 0.0f, cs.y, -1.0f, 1.0f);
+        for (bool applyScale : {false, true})
+            for (bool applyOffset : {false, true})
+            {
+                SCOPED_TRACE(::testing::Message() << "scale " << camera.scale << " offset (" << camera.offset.x << ", "
+                                                  << camera.offset.y << ") flags " << applyScale << applyOffset);
+                glm::mat4 expected = ortho;
+                if (applyScale && camera.scale != 0.0f)
+                {
+                    const glm::vec3 pivot(cs.x * camera.scaleCenter.x, cs.y * camera.scaleCenter.y, 0.0f);
+                    expected = expected * glm::translate(identity, pivot) *
+                               glm::scale(identity, glm::vec3(camera.scale, camera.scale, camera.scale)) *
+                               glm::translate(identity, -pivot);
+                }
+                if (applyOffset && (camera.offset.x != 0.0f || camera.offset.y != 0.0f))
+                    expected = expected * glm::translate(identity, glm::vec3(-camera.offset.x, -camera.offset.y, 0.0f));
+                ExpectMatricesEqual(m_Target->createProjectionMatrix(applyScale, applyOffset), expected);
+            }
+    }
+
+    // The orthographic part, element by element.
+    m_Target->setCoordinateScale(Vector2f(64.0f, 32.0f));
+    const glm::mat4 plain = m_Target->createProjectionMatrix(false, false);
+    EXPECT_EQ(plain[0][0], 2.0f / 64.0f);
+    EXPECT_EQ(plain[1][1], 2.0f / 32.0f);
+    EXPECT_EQ(plain[2][2], -1.0f);
+    EXPECT_EQ(plain[3][0], -1.0f);
+    EXPECT_EQ(plain[3][1], -1.0f);
+    EXPECT_EQ(plain[3][2], 0.0f);
+    EXPECT_EQ(plain[3][3], 1.0f);
+
+    struct Model
+    {
+        Vector2f position;
+        Vector2f size;
+        float rotation;
+        Vector2f rotationCenter;
+    };
+    const Model models[] = {
+        {{3, 5}, {1, 1}, 0.0f, {0.5f, 0.5f}},        {{-2.5f, 7}, {4, 0.25f}, 0.0f, {0, 0}},
+        {{10, 10}, {2, 1}, Pi / 2, {0.5f, 0.5f}},    {{1, 2}, {3, 4}, -0.7f, {0.5f, 0}},
+        {{0, 0}, {8, 16}, 5.0f, {1, 1}},
+    };
+    for (const Model& m : models)
+    {
+        SCOPED_TRACE(::testing::Message() << "rotation " << m.rotation);
+        glm::mat4 expected = glm::translate(identity, glm::vec3(m.position.x, m.position.y, 0.0f));
+        if (m.rotation != 0.0f)
+        {
+            const glm::vec3 pivot(m.rotationCenter.x * m.size.x, m.rotationCenter.y * m.size.y, 0.0f);
+            expected = expected * glm::translate(identity, pivot) * glm::rotate(identity, m.rotation, zAxis) *
+                       glm::translate(identity, -pivot);
+        }
+        expected = expected * glm::scale(identity, glm::vec3(m.size.x, m.size.y, 1.0f));
+        ExpectMatricesEqual(m_Target->createModelMatrix(m.position, m.size, m.rotation, m.rotationCenter), expected);
+    }
+}
+
+TEST_F(RenderTextureTest, RotationTurnsAboutTheGivenCentre)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f rotationCenter;
+        float rotation;
+        PixelBox expected;
+    };
+    // A 2 x 1 quad at (10, 10).
+    const Case cases[] = {
+        // Corners move to x 10.5 to 11.5, y 9.5 to 11.5.
+        {"a quarter turn about the middle", {0.5f, 0.5f}, Pi / 2, FilledBox(84, 76, 91, 91)},
+        // Corners move to x 9 to 10, y 10 to 12.
+        {"a quarter turn about the bottom-left corner", {0, 0}, Pi / 2, FilledBox(72, 80, 79, 95)},
+        // Corners move to x 10 to 11, y 8 to 10.
+        {"a quarter turn clockwise about the bottom-left corner", {0, 0}, -Pi / 2, FilledBox(80, 64, 87, 79)},
+        {"a half turn about the middle stays in place", {0.5f, 0.5f}, Pi, FilledBox(80, 80, 95, 87)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Target->clear(Color(0, 0, 0, 255));
+        JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+        quad.position = Vector2f(10.0f, 10.0f);
+        quad.size = Vector2f(2.0f, 1.0f);
+        quad.rotation = c.rotation;
+        quad.rotationCenter = c.rotationCenter;
+        m_Target->draw(quad);
+        EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), c.expected);
+    }
+}
+
+TEST_F(RenderTextureTest, RelativeSizeFollowsTheSourceRegion)
+{
+    JX::Texture texture;
+    UploadHalves(texture);
+
+    struct Case
+    {
+        const char* name;
+        bool polygon;
+        Rectanglef source;
+        bool (*shows)(const Pixel&);
+    };
+    const Case cases[] = {
+        {"sprite, left half", false, Rectanglef(0, 0, 0.5f, 1), IsRed},
+        {"sprite, right half", false, Rectanglef(0.5f, 0, 0.5f, 1), IsGreen},
+        {"textured polygon, left half", true, Rectanglef(0, 0, 0.5f, 1), IsRed},
+        {"textured polygon, right half", true, Rectanglef(0.5f, 0, 0.5f, 1), IsGreen},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Target->clear(Color(0, 0, 0, 255));
+        if (c.polygon)
+        {
+            JX::Polygon polygon(JX::RenderTexture::DefaultVertexArray, false);
+            polygon.texture = &texture;
+            polygon.position = Vector2f(1.0f, 1.0f);
+            polygon.absoluteSize = false;
+            polygon.sourceRectangle = c.source;
+            m_Target->draw(polygon);
+        }
+        else
+        {
+            JX::Sprite sprite(&texture);
+            sprite.position = Vector2f(1.0f, 1.0f);
+            sprite.absoluteSize = false;
+            sprite.sourceRectangle = c.source;
+            m_Target->draw(sprite);
+        }
+        // 16 x 16 texels, half of them wide: 8 x 16 units, 64 x 128 pixels from (8, 8).
+        const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+        EXPECT_EQ(FindLitPixels(pixels), FilledBox(8, 8, 71, 135));
+        EXPECT_EQ(FindPixels(pixels, c.shows), FilledBox(8, 8, 71, 135));
+    }
+}
+
+TEST_F(RenderTextureTest, RelativeSizeWithoutTextureCountsAsAbsolute)
+{
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.position = Vector2f(3.0f, 5.0f);
+    quad.size = Vector2f(2.0f, 1.0f);
+    quad.absoluteSize = false;
+    m_Target->draw(quad);
+    EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), FilledBox(24, 40, 39, 47));
+}
+
+TEST_F(RenderTextureTest, TextureDrawTintsAndUsesItsSourceRectangle)
+{
+    JX::Texture texture;
+    UploadHalves(texture);
+    m_Target->draw(&texture, Vector2f(0.0f, 0.0f), Vector2f(4.0f, 2.0f), true, 0.0f, Vector2f(0.5f, 0.5f),
+                   Rectanglef(0.5f, 0, 0.5f, 1), Color(255, 128, 255), nullptr);
+    const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+    EXPECT_EQ(FindLitPixels(pixels), FilledBox(0, 0, 31, 15));
+    EXPECT_EQ(pixels.at(10, 10), Pixel(0, 128, 0));
+}
+
+TEST_F(RenderTextureTest, LinesRunFromStartToEnd)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f from;
+        Vector2f to;
+        PixelBox expected;
+    };
+    // Thickness 2: the quad is 2 units wide across the segment.
+    const Case cases[] = {
+        {"upwards", {1, 1}, {1, 11}, FilledBox(0, 8, 15, 87)},
+        {"downwards", {1, 11}, {1, 1}, FilledBox(0, 8, 15, 87)},
+        {"to the right", {1, 1}, {11, 1}, FilledBox(8, 0, 87, 15)},
+        {"to the left", {11, 1}, {1, 1}, FilledBox(8, 0, 87, 15)},
+        {"zero length", {5, 5}, {5, 5}, PixelBox{}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Target->clear(Color(0, 0, 0, 255));
+        m_Target->drawLine(c.from, c.to, 2.0f, Color(255));
+        EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), c.expected);
+    }
+
+    // A diagonal, 1 unit thick: lit along the segment, dark beside it and beyond its ends.
+    m_Target->clear(Color(0, 0, 0, 255));
+    m_Target->drawLine(Vector2f(2.0f, 2.0f), Vector2f(12.0f, 12.0f), 1.0f, Color(0, 0, 255));
+    const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+    EXPECT_EQ(pixels.at(56, 56), Pixel(0, 0, 255));
+    EXPECT_EQ(pixels.at(20, 20), Pixel(0, 0, 255));
+    EXPECT_EQ(pixels.at(56, 72), Pixel(0, 0, 0));
+    EXPECT_EQ(pixels.at(72, 56), Pixel(0, 0, 0));
+    EXPECT_EQ(pixels.at(104, 104), Pixel(0, 0, 0));
+    EXPECT_EQ(pixels.at(8, 8), Pixel(0, 0, 0));
+}
+
+TEST_F(RenderTextureTest, ClearBindsTheTargetForTheFollowingDraws)
+{
+    JX::RenderTexture other(Vector2u(64, 32), Vector2f(64.0f, 32.0f));
+    other.clear(Color(0, 0, 255));
+    m_Target->clear(Color(0, 0, 0, 255));
+    drawQuad(Vector2f(0.0f, 0.0f));
+
+    EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), FilledBox(0, 0, 7, 7));
+    const JXTest::PixelBuffer untouched = ReadRenderTexture(other);
+    EXPECT_EQ(FindPixels(untouched, [](const Pixel& p) { return p == Pixel(0, 0, 255); }), FilledBox(0, 0, 63, 31));
+}
+
+TEST_F(RenderTextureTest, DrawsIssueOnlyTheirGlCalls)
+{
+    JX::Texture texture;
+    UploadHalves(texture);
+    JX::Sprite sprite(&texture);
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    // The first draws ask GL for the uniform locations; later ones use the cache.
+    m_Target->draw(sprite);
+    m_Target->draw(quad);
+
+    JXTest::GlCallRecorder recorder;
+    m_Target->draw(quad);
+    const std::vector<std::string> polygonCalls = {"glUseProgram",       "glUniformMatrix4fv", "glUseProgram",
+                                                   "glUniformMatrix4fv", "glUseProgram",       "glUniform4f",
+                                                   "glUseProgram",       "glBindVertexArray",  "glDrawElements"};
+    EXPECT_EQ(recorder.names(), polygonCalls);
+
+    recorder.clear();
+    m_Target->draw(sprite);
+    const std::vector<std::string> spriteCalls = {
+        "glUseProgram",   "glActiveTexture", "glBindTexture",      "glUseProgram", "glUniform1i",
+        "glUseProgram",   "glUniformMatrix4fv", "glUseProgram",    "glUniformMatrix4fv", "glUseProgram",
+        "glUniform4f",    "glUseProgram",    "glUniform4f",        "glUseProgram", "glActiveTexture",
+        "glBindTexture",  "glBindVertexArray", "glDrawElements"};
+    EXPECT_EQ(recorder.names(), spriteCalls);
+    // The source rectangle goes up before the tint.
+    const auto vectors = recorder.calls({"glUniform4f"});
+    ASSERT_EQ(vectors.size(), 2u);
+    EXPECT_EQ(vectors[0].floats, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(vectors[1].floats, (std::vector<double>{1, 1, 1, 1}));
+}
+
+TEST_F(RenderTextureTest, NothingToDrawMakesNoGlCall)
+{
+    JX::Sprite emptySprite(nullptr);
+    JX::Polygon emptyPolygon;
+    JXTest::GlCallRecorder recorder;
+    m_Target->draw(emptySprite);
+    m_Target->draw(emptyPolygon);
+    m_Target->draw(static_cast<JX::Texture*>(nullptr), Vector2f(), Vector2f(1, 1), true, 0.0f, Vector2f(), Rectanglef(),
+                   Color(255), nullptr);
+    m_Target->draw(static_cast<JX::VertexArray*>(nullptr), Vector2f(), Vector2f(1, 1), true, 0.0f, Vector2f(),
+                   Color(255), nullptr, nullptr, Rectanglef());
+    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " calls, the first "
+                                          << recorder.calls().front().name;
+}
+
+TEST_F(RenderTextureTest, CallersShaderWithoutTextureSourceStillDraws)
+{
+    // Samples the whole texture: it declares no "u_textureSource".
+    constexpr const char* vertexSource = R"(#version 330 core
+layout (location = 0) in vec2 vertexPosition;
+layout (location = 1) in vec2 textureCoordinate;
+uniform mat4 u_projectionMatrix;
+uniform mat4 u_modelMatrix;
+out vec2 TexCoord;
+void main() {
+    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition, 0.0, 1.0);
+    TexCoord = textureCoordinate;
+}
+)";
+    constexpr const char* fragmentSource = R"(#version 330 core
+in vec2 TexCoord;
+out vec4 FragColor;
+uniform sampler2D u_texture0;
+uniform vec4 u_color;
+void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
+)";
+    JX::Texture texture;
+    UploadHalves(texture);
+    JX::Shader shader(vertexSource, fragmentSource);
+    JX::Sprite sprite(&texture);
+    sprite.shader = &shader;
+    sprite.size = Vector2f(2.0f, 1.0f);
+
+    const std::string output = JXTest::CaptureStdout([&] {
+        m_Target->draw(sprite);
+        m_Target->draw(sprite);
+    });
+    EXPECT_EQ(output, JXTest::LogLine("WARNING", "Shader", "Cannot find uniform location for: u_textureSource"));
+    const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+    EXPECT_EQ(FindPixels(pixels, IsRed), FilledBox(0, 0, 7, 7));
+    EXPECT_EQ(FindPixels(pixels, IsGreen), FilledBox(8, 0, 15, 7));
+}
+
+TEST_F(RenderTextureTest, TeardownLeavesItInert)
+{
+    JX::RenderTexture* target = new JX::RenderTexture(Vector2u(32, 32));
+    JX::ObjectChain::TearDown();
+    EXPECT_FALSE(target->isLinked());
+    EXPECT_FALSE(target->getColorTexture()->isLinked());
+
+    JXTest::GlCallRecorder recorder;
+    delete target;
+    delete m_Target;
+    m_Target = nullptr;
+    EXPECT_TRUE(recorder.calls().empty());
+}
+
+TEST_F(RenderTextureTest, FactoriesRegisterOnePerName)
+{
+    JX::RenderTexture* first = nullptr;
+    JX::RenderTexture* again = nullptr;
+    const std::string output = JXTest::CaptureStdout([&] {
+        first = JX::ObjectLibrary::CreateRenderTexture("Target", Vector2u(64, 32));
+        again = JX::ObjectLibrary::CreateRenderTexture("Target", Vector2u(8, 8), Vector2f(1.0f, 1.0f));
+    });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->getCoordinateScale(), Vector2f(64.0f, 32.0f));
+    EXPECT_NE(output.find(JXTest::LogLine("WARNING", "ObjectLibrary", "Object Target is already in library!")),
+              std::string::npos);
+
+    JX::RenderTexture* scaled = JX::ObjectLibrary::CreateRenderTexture("Scaled", Vector2u(64, 32), Vector2f(4, 2));
+    JX::RenderTexture* found = nullptr;
+    ASSERT_TRUE(JX::ObjectLibrary::FindObject<JX::RenderTexture>("Scaled", found));
+    EXPECT_EQ(found, scaled);
+    EXPECT_EQ(scaled->getWidth(), 64u);
+    EXPECT_EQ(scaled->getCoordinateScale(), Vector2f(4.0f, 2.0f));
+
+    EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Target"));
+    EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Scaled"));
+}

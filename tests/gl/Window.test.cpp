@@ -1,0 +1,469 @@
+#include "Core/Window.h"
+
+#include "Core/InputManager.h"
+#include "OpenGL/Canvas.h"
+#include "OpenGL/Context.h"
+#include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectChain.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+#include "OpenGL/Texture.h"
+#include "OpenGL/VertexArray.h"
+#include "GlSupport.h"
+#include "StdoutCapture.h"
+#include "ValuePrinters.h"
+#include "WindowSupport.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+using JX::Color;
+using JX::Rectanglei;
+using JX::Vector2f;
+using JX::Vector2i;
+using JX::Vector2u;
+using JXTest::FilledBox;
+using JXTest::FindPixels;
+using JXTest::Pixel;
+using JXTest::PixelBox;
+using JXTest::WindowAccess;
+
+static_assert(!std::is_copy_constructible_v<JX::Window>);
+
+namespace
+{
+    class WindowTest : public JXTest::EngineWindowTest
+    {
+    };
+
+    void ExpectRectangle(const Rectanglei& actual, const Rectanglei& expected)
+    {
+        EXPECT_EQ(actual.position, expected.position);
+        EXPECT_EQ(actual.size, expected.size);
+    }
+
+    // Resizes through GLFW and polls events until the framebuffer-size callback has brought
+    // the viewport to `viewport`; false when that did not happen within seconds.
+    bool ResizeAndWait(JX::Window& window, Vector2i size, Rectanglei viewport)
+    {
+        window.setSize(size);
+        return JXTest::PollUntil([&] {
+            const Rectanglei actual = window.getViewportRect();
+            return window.getSize() == size && actual.position == viewport.position && actual.size == viewport.size;
+        });
+    }
+
+
+    bool IsBlack(const Pixel& pixel) { return pixel == Pixel(0, 0, 0); }
+    bool IsGrey(const Pixel& pixel) { return pixel == Pixel(128, 128, 128); }
+    bool IsWhite(const Pixel& pixel) { return pixel == Pixel(255, 255, 255); }
+
+    // Passes the texture's red channel only, so a frame presented with it is easy to tell.
+    constexpr const char* RedVertexSource = R"(#version 330 core
+layout (location = 0) in vec2 vertexPosition;
+layout (location = 1) in vec2 textureCoordinate;
+uniform mat4 u_projectionMatrix;
+uniform mat4 u_modelMatrix;
+uniform vec4 u_textureSource;
+out vec2 TexCoord;
+void main() {
+    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition, 0.0, 1.0);
+    TexCoord = textureCoordinate * u_textureSource.zw + u_textureSource.xy;
+}
+)";
+    constexpr const char* RedFragmentSource = R"(#version 330 core
+in vec2 TexCoord;
+out vec4 FragColor;
+uniform sampler2D u_texture0;
+uniform vec4 u_color;
+void main() { FragColor = vec4(texture(u_texture0, TexCoord).r, 0.0, 0.0, 1.0) * u_color; }
+)";
+
+    // A screen shader that counts its deletions.
+    class CountingShader : public JX::Shader
+    {
+    public:
+        CountingShader() : JX::Shader(RedVertexSource, RedFragmentSource) {}
+        ~CountingShader() override { ++Deleted; }
+
+        static inline int Deleted = 0;
+    };
+}
+
+TEST_F(WindowTest, CreationBringsTheEngineUp)
+{
+    EXPECT_EQ(JX::Window::GetInstance(), m_Window);
+    EXPECT_TRUE(JX::Context::GetIsInitialized());
+    EXPECT_TRUE(JX::ObjectChain::GetIsInitialized());
+    EXPECT_NE(JX::ObjectLibrary::DefaultVertexArray, nullptr);
+    EXPECT_NE(JX::InputManager::GetWindowHandle(), nullptr);
+    EXPECT_EQ(m_Window->getScreenShader(), JX::ObjectLibrary::DefaultTexturedShader);
+    EXPECT_EQ(m_Window->getClearColor(), Color(0, 0, 0, 255));
+    EXPECT_EQ(m_Window->getSize(), Vector2i(512, 256));
+    ExpectRectangle(m_Window->getViewportRect(), Rectanglei(0, 0, 512, 256));
+    EXPECT_EQ(m_Window->getCoordinateScale(), Vector2f(64.0f, 32.0f));
+    EXPECT_FALSE(m_Window->getShouldClose());
+
+    m_Window->setClearColor(128);
+    EXPECT_EQ(m_Window->getClearColor(), Color(128, 128, 128, 255));
+    m_Window->setClearColor(Color(1, 2, 3, 4));
+    EXPECT_EQ(m_Window->getClearColor(), Color(1, 2, 3, 4));
+    m_Window->setShouldClose(true);
+    EXPECT_TRUE(m_Window->getShouldClose());
+}
+
+TEST_F(WindowTest, SecondCreateWindowReturnsTheSameWindow)
+{
+    JX::Window* again = nullptr;
+    const std::string output = JXTest::CaptureStdout([&] {
+        JX::Window*& reference = JX::Window::CreateWindow("Other", Vector2u(100, 100), false);
+        EXPECT_EQ(&reference, &JX::Window::GetInstance());
+        again = reference;
+    });
+    EXPECT_EQ(again, m_Window);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(m_Window->getSize(), Vector2i(512, 256));
+    ExpectRectangle(m_Window->getViewportRect(), Rectanglei(0, 0, 512, 256));
+    EXPECT_EQ(m_Window->getCoordinateScale(), Vector2f(64.0f, 32.0f));
+}
+
+TEST_F(WindowTest, ViewportKeepsTheAspectRatio)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        Rectanglei expected;
+    };
+    const Case cases[] = {
+        {1000, 256, Rectanglei(244, 0, 512, 256)}, // bars left and right
+        {1001, 256, Rectanglei(244, 0, 512, 256)}, // the odd column goes to the right bar
+        {512, 300, Rectanglei(0, 22, 512, 256)},   // bars top and bottom
+        {512, 301, Rectanglei(0, 22, 512, 256)},   // half of 45 truncates to 22
+        {1024, 512, Rectanglei(0, 0, 1024, 512)},  // equal ratio: no bars
+        {511, 256, Rectanglei(0, 0, 511, 255)},    // 511 / 2 truncates
+        {0, 0, Rectanglei(0, 0, 0, 0)},            // iconified: nothing to show
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        WindowAccess::CalculateViewDestination(*m_Window, c.width, c.height);
+        ExpectRectangle(m_Window->getViewportRect(), c.expected);
+    }
+}
+
+TEST_F(WindowTest, RealResizesUpdateTheViewport)
+{
+    struct Case
+    {
+        Vector2i size;
+        Rectanglei expected;
+    };
+    const Case cases[] = {
+        {{1000, 256}, Rectanglei(244, 0, 512, 256)}, {{512, 300}, Rectanglei(0, 22, 512, 256)},
+        {{512, 301}, Rectanglei(0, 22, 512, 256)},   {{1024, 512}, Rectanglei(0, 0, 1024, 512)},
+        {{512, 256}, Rectanglei(0, 0, 512, 256)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);
+        EXPECT_TRUE(ResizeAndWait(*m_Window, c.size, c.expected));
+        ExpectRectangle(m_Window->getViewportRect(), c.expected);
+    }
+}
+
+TEST(WindowKeepOff, ViewportFillsTheWindow)
+{
+    ASSERT_TRUE(JXTest::HasDisplay());
+    JXTest::AvoidFocusForNextWindow();
+    JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(800, 600), false);
+    ASSERT_NE(window, nullptr);
+    JXTest::KeepGlLibrariesLoaded();
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 800, 600));
+    EXPECT_EQ(window->getCoordinateScale(), Vector2f(800.0f, 600.0f));
+
+    EXPECT_TRUE(ResizeAndWait(*window, Vector2i(1000, 256), Rectanglei(0, 0, 1000, 256)));
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 1000, 256));
+    WindowAccess::CalculateViewDestination(*window, 300, 700);
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 300, 700));
+    delete window;
+}
+
+TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
+{
+    ASSERT_TRUE(JXTest::HasDisplay());
+    JXTest::AvoidFocusForNextWindow();
+    // The four-argument form: the coordinate space follows the window size, not the resolution.
+    JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(512, 256), Vector2u(64, 32), true);
+    ASSERT_NE(window, nullptr);
+    JXTest::KeepGlLibrariesLoaded();
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 512, 256));
+    EXPECT_EQ(window->getCoordinateScale(), Vector2f(512.0f, 256.0f));
+
+    // 10 x 10 units cover one pixel centre of a 64 x 32 buffer (one pixel is 8 units), which
+    // the window shows as 8 x 8 pixels. A 512 x 256 buffer would show 10 x 10.
+    window->beginFrame();
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.size = Vector2f(10.0f, 10.0f);
+    window->draw(quad);
+    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*window), IsWhite), FilledBox(0, 0, 7, 7));
+    delete window;
+}
+
+TEST_F(WindowTest, PresentedFrameIsLetterboxedWithBlackBars)
+{
+    struct Case
+    {
+        Vector2i size;
+        PixelBox buffer; // where the display buffer is shown
+        PixelBox quad;   // the unit quad at (0, 0): one 8 x 8 block of the 512 x 256 buffer
+    };
+    const Case cases[] = {
+        {{512, 300}, FilledBox(0, 22, 511, 277), FilledBox(0, 22, 7, 29)},
+        {{1000, 256}, FilledBox(244, 0, 755, 255), FilledBox(244, 0, 251, 7)},
+        {{1024, 512}, FilledBox(0, 0, 1023, 511), FilledBox(0, 0, 15, 15)},
+    };
+    // Bars stay black whatever the clear colour.
+    m_Window->setClearColor(128);
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);
+        ASSERT_TRUE(ResizeAndWait(*m_Window, c.size, Rectanglei(c.buffer.minX, c.buffer.minY,
+                                                                 c.buffer.maxX - c.buffer.minX + 1,
+                                                                 c.buffer.maxY - c.buffer.minY + 1)));
+        // The software rasteriser takes a new window size at a swap: the first frame after a
+        // resize may still be drawn at the old size, so the second one is read.
+        m_Window->update();
+        m_Window->beginFrame();
+        m_Window->endFrame();
+        m_Window->beginFrame();
+        m_Window->draw(quad);
+        const JXTest::PixelBuffer frame = JXTest::PresentAndRead(*m_Window);
+        EXPECT_EQ(FindPixels(frame, IsWhite), c.quad);
+        EXPECT_EQ(FindPixels(frame, [](const Pixel& p) { return IsGrey(p) || IsWhite(p); }), c.buffer);
+        EXPECT_EQ(FindPixels(frame, IsBlack).count, c.size.x * c.size.y - c.buffer.count);
+
+        // Presentation leaves the default framebuffer bound with the window's viewport.
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(Rectanglei(viewport[0], viewport[1], viewport[2], viewport[3]).size, c.size);
+        GLint framebuffer = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        EXPECT_EQ(framebuffer, 0);
+    }
+}
+
+TEST_F(WindowTest, CameraAndDrawsForwardToTheDisplayBuffer)
+{
+    m_Window->setOffset(Vector2f(1.0f, 0.0f));
+    m_Window->addOffset(Vector2f(1.0f, 2.0f));
+    EXPECT_EQ(m_Window->getOffset(), Vector2f(2.0f, 2.0f));
+    m_Window->setScale(1.5f);
+    EXPECT_EQ(m_Window->getScale(), 1.5f);
+    m_Window->setScaleCenter(Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(m_Window->getScaleCenter(), Vector2f(0.0f, 0.0f));
+    m_Window->setScale(1.0f);
+    m_Window->setCoordinateScale(Vector2f(128.0f, 64.0f));
+    EXPECT_EQ(m_Window->getCoordinateScale(), Vector2f(128.0f, 64.0f));
+    m_Window->setCoordinateScale(Vector2f(64.0f, 32.0f));
+
+    // With the offset (2, 2), world (2, 2) is the buffer's bottom-left corner.
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.position = Vector2f(2.0f, 2.0f);
+    quad.color = Color(0, 0, 255);
+    JX::Texture texture(Vector2u(1, 1), 4);
+    const unsigned char red[4] = {255, 0, 0, 255};
+    texture.uploadTextureData(const_cast<unsigned char*>(red), 1, 1, 4);
+    JX::Sprite sprite(&texture);
+    sprite.position = Vector2f(12.0f, 2.0f);
+
+    m_Window->beginFrame();
+    m_Window->draw(quad);
+    m_Window->draw(sprite);
+    m_Window->drawLine(Vector2f(22.5f, 2.0f), Vector2f(22.5f, 4.0f), 1.0f, Color(0, 255, 0));
+
+    const JXTest::PixelBuffer buffer = JXTest::PixelBuffer::Read(0, 0, 512, 256);
+    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(0, 0, 255); }), FilledBox(0, 0, 7, 7));
+    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(255, 0, 0); }), FilledBox(80, 0, 87, 7));
+    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(0, 255, 0); }), FilledBox(160, 0, 167, 15));
+}
+
+TEST_F(WindowTest, ScreenShaderIsOwnedButNeverTheDefault)
+{
+    JX::Shader* const defaultShader = JX::ObjectLibrary::DefaultTexturedShader;
+    CountingShader::Deleted = 0;
+
+    const std::string output = JXTest::CaptureStdout([&] { m_Window->setScreenShader(nullptr); });
+    EXPECT_EQ(output, JXTest::LogLine("WARNING", "Window", "nullptr cannot be set as screenshader"));
+    EXPECT_EQ(m_Window->getScreenShader(), defaultShader);
+
+    CountingShader* first = new CountingShader();
+    m_Window->setScreenShader(first);
+    EXPECT_EQ(m_Window->getScreenShader(), first);
+    EXPECT_TRUE(defaultShader->isLinked());
+    // Setting the installed shader again keeps it alive.
+    m_Window->setScreenShader(first);
+    EXPECT_EQ(CountingShader::Deleted, 0);
+    EXPECT_TRUE(first->isLinked());
+
+    // The new screen shader presents the frame: white turns red.
+    m_Window->setClearColor(255);
+    m_Window->beginFrame();
+    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*m_Window), [](const Pixel& p) { return p == Pixel(255, 0, 0); }),
+              FilledBox(0, 0, 511, 255));
+
+    CountingShader* second = new CountingShader();
+    m_Window->setScreenShader(second);
+    EXPECT_EQ(CountingShader::Deleted, 1);
+
+    // The default can be installed again; the window then owns nothing.
+    m_Window->setScreenShader(defaultShader);
+    EXPECT_EQ(CountingShader::Deleted, 2);
+    m_Window->setScreenShader(new CountingShader());
+    delete m_Window;
+    m_Window = nullptr;
+    EXPECT_EQ(CountingShader::Deleted, 3);
+    JX::Shader* found = nullptr;
+    ASSERT_TRUE(JX::ObjectLibrary::FindObject<JX::Shader>("DefaultTexturedShader", found));
+    EXPECT_EQ(found, defaultShader);
+}
+
+TEST_F(WindowTest, ShutdownReleasesInOrderAndLeavesObjectsInert)
+{
+    JX::Texture* ownTexture = new JX::Texture(Vector2u(4, 4), 4);
+    JX::VertexArray* ownGeometry = new JX::VertexArray();
+    JX::Canvas* ownCanvas = new JX::Canvas(Vector2u(16, 16));
+    JX::Shader* ownShader = new CountingShader();
+    JX::ObjectLibrary::CreateTexture("Kept", Vector2u(2, 2), 4);
+    m_Window->setScreenShader(new CountingShader());
+    m_Window->beginFrame();
+    m_Window->endFrame();
+
+    std::vector<std::string> teardown;
+    {
+        JXTest::GlCallRecorder recorder;
+        delete m_Window;
+        m_Window = nullptr;
+        teardown = recorder.names();
+    }
+    EXPECT_EQ(JX::Window::GetInstance(), nullptr);
+    EXPECT_FALSE(JX::ObjectChain::GetIsInitialized());
+    EXPECT_FALSE(JX::Context::GetIsInitialized());
+    for (JX::Object* object : std::initializer_list<JX::Object*>{ownTexture, ownGeometry, ownCanvas, ownShader})
+        EXPECT_FALSE(object->isLinked());
+
+    // Display buffer first (framebuffer, then its texture), then the owned screen shader,
+    // then the chain: the default entries lead it.
+    ASSERT_GE(teardown.size(), 6u);
+    const std::vector<std::string> first(teardown.begin(), teardown.begin() + 6);
+    EXPECT_EQ(first, (std::vector<std::string>{"glDeleteFramebuffers", "glDeleteTextures", "glDeleteShader",
+                                               "glDeleteShader", "glDeleteProgram", "glDeleteVertexArrays"}));
+
+    JXTest::GlCallRecorder recorder;
+    std::string output = JXTest::CaptureStdout([&] {
+        delete ownTexture;
+        delete ownGeometry;
+        delete ownCanvas;
+        delete ownShader;
+        JX::ObjectLibrary::DeleteObject("Kept");
+    });
+    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " GL calls after teardown";
+    EXPECT_EQ(output, JXTest::LogLine("DEBUG", "ObjectLibrary", "Object Kept has been removed from the library!"));
+}
+
+TEST_F(WindowTest, UpdateMeasuresTheFrame)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GE(m_Window->update(), 0.03f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(m_Window->update(), 0.02f);
+}
+
+TEST_F(WindowTest, MaximizeAndRestoreSwitchScreens)
+{
+    const Vector2i startPosition = m_Window->getPosition();
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    ASSERT_NE(monitor, nullptr);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    ASSERT_NE(mode, nullptr);
+    const Vector2i screen(mode->width, mode->height);
+
+    // Restore without maximize goes back to the size at creation.
+    ASSERT_TRUE(ResizeAndWait(*m_Window, Vector2i(300, 200), Rectanglei(0, 25, 300, 150)));
+    m_Window->restore();
+    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == Vector2i(512, 256); }));
+
+    ASSERT_TRUE(ResizeAndWait(*m_Window, Vector2i(400, 300), Rectanglei(0, 50, 400, 200)));
+    m_Window->maximize();
+    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == screen; }));
+    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getViewportRect().size.x == screen.x; }));
+    EXPECT_NE(glfwGetWindowMonitor(JX::InputManager::GetWindowHandle()), nullptr);
+    // Already full screen: the saved windowed geometry stays 400 x 300.
+    m_Window->maximize();
+
+    m_Window->restore();
+    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == Vector2i(400, 300); }));
+    EXPECT_EQ(glfwGetWindowMonitor(JX::InputManager::GetWindowHandle()), nullptr);
+    EXPECT_EQ(m_Window->getPosition(), startPosition);
+}
+
+// Creation with no usable display, in a child process: the child reports over a pipe.
+TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
+{
+    struct Case
+    {
+        const char* name;
+        const char* display; // null: DISPLAY unset
+    };
+    const Case cases[] = {{"DISPLAY unset", nullptr}, {"DISPLAY names no server", ":4321"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            close(fds[0]);
+            if (c.display == nullptr)
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", c.display, 1);
+            unsetenv("WAYLAND_DISPLAY");
+            JX::Window* window = reinterpret_cast<JX::Window*>(1);
+            const std::string output = JXTest::CaptureStdout(
+                [&] { window = JX::Window::CreateWindow("Chip8", Vector2u(512, 256), true); });
+            const std::string report = std::string(window == nullptr ? "null " : "window ") +
+                                       (JX::ObjectChain::GetIsInitialized() ? "chain " : "no-chain ") +
+                                       (JX::Context::GetIsInitialized() ? "context\n" : "no-context\n") + output;
+            const ssize_t written = write(fds[1], report.data(), report.size());
+            _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+        }
+        close(fds[1]);
+        std::string report;
+        char chunk[256];
+        ssize_t got = 0;
+        while ((got = read(fds[0], chunk, sizeof(chunk))) > 0)
+            report.append(chunk, static_cast<size_t>(got));
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(report, "null no-chain no-context\n" +
+                              JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
+    }
+}
