@@ -15,6 +15,31 @@
 std::unordered_map<std::string, JX::Object*> JX::ObjectLibrary::Library;
 JX::Logger JX::ObjectLibrary::Logger("ObjectLibrary");
 
+namespace
+{
+    // Defaults of an engine that was shut down: the library no longer names them, but render
+    // targets and canvases of that engine may still point to them, so they are kept.
+    std::vector<JX::Object*> RetiredObjects;
+
+    // At exit, after the window has torn the chain down, the library's objects are inert:
+    // deleting them makes no GL call. Objects still live (the engine never shut down) are left.
+    // Defined after the map, so it runs before the map is destroyed.
+    struct ExitCleanup
+    {
+        ~ExitCleanup()
+        {
+            for (auto& entry : JX::ObjectLibrary::TakeEntriesForExit())
+                RetiredObjects.push_back(entry);
+            for (JX::Object* object : RetiredObjects)
+            {
+                if (object != nullptr && !object->isLinked())
+                    delete object;
+            }
+            RetiredObjects.clear();
+        }
+    } ExitCleanupAtExit;
+}
+
 // The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
 std::vector<JX::Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
 std::vector<JX::Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
@@ -164,8 +189,41 @@ namespace JX
         return create<RenderTexture>(name, size, coordinateScale);
     }
 
+    template <typename T>
+    void ObjectLibrary::retireReleasedDefault(T*& entry, const std::string& name)
+    {
+        if (entry == nullptr || entry->isLinked())
+            return;
+        const auto it = Library.find(name);
+        if (it != Library.end() && it->second == entry)
+            Library.erase(it);
+        RetiredObjects.push_back(entry);
+        entry = nullptr;
+    }
+
+    std::vector<Object*> ObjectLibrary::TakeEntriesForExit()
+    {
+        std::vector<Object*> objects;
+        for (auto& [name, object] : Library)
+            objects.push_back(object);
+        Library.clear();
+        return objects;
+    }
+
     void ObjectLibrary::InitializeDefaultEntries()
     {
+        // An engine brought up again after a shutdown gets fresh defaults: the old ones were
+        // released with the old context. Render textures follow the library's pointers.
+        retireReleasedDefault(DefaultVertexArray, "DefaultVertexArray");
+        retireReleasedDefault(DefaultTexturedShader, "DefaultTexturedShader");
+        retireReleasedDefault(DefaultColoredShader, "DefaultColoredShader");
+        if (RenderTexture::DefaultVertexArray != nullptr && !RenderTexture::DefaultVertexArray->isLinked())
+            RenderTexture::DefaultVertexArray = nullptr;
+        if (RenderTexture::DefaultTexturedShader != nullptr && !RenderTexture::DefaultTexturedShader->isLinked())
+            RenderTexture::DefaultTexturedShader = nullptr;
+        if (RenderTexture::DefaultColoredShader != nullptr && !RenderTexture::DefaultColoredShader->isLinked())
+            RenderTexture::DefaultColoredShader = nullptr;
+
         if (DefaultVertexArray == nullptr)
         {
             DefaultVertexArray = CreateVertexArray("DefaultVertexArray");

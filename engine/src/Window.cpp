@@ -94,6 +94,8 @@ namespace JX
 
         ObjectChain::TearDown();
         Context::Destroy();
+        // The handle died with GLFW: input queries must not reach it.
+        InputManager::SetWindowHandle(nullptr);
         m_Window = nullptr;
         Instance = nullptr;
     }

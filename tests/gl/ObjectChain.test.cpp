@@ -247,20 +247,29 @@ TEST_F(ObjectChain, ReleasedObjectsMakeNoGlCallAfterTheContextIsGone)
                                           << recorder.calls().front().name;
 }
 
-TEST_F(ObjectChain, TearDownOfABareChainOnlyDeletesTheHead)
+TEST_F(ObjectChain, SecondStartUpRecreatesTheReleasedDefaults)
 {
-    // The default entries exist after the first start-up, so a second start-up links nothing.
     JX::ObjectChain::Initialize();
+    const std::vector<JX::Object*> first = ChainMembers();
     JX::ObjectChain::TearDown();
     Probe* before = new Probe("before");
     JX::ObjectChain::Initialize();
-    EXPECT_TRUE(ChainMembers().empty());
-    EXPECT_EQ(JX::ObjectChain::GetTail(), JX::ObjectChain::GetHead());
+
+    // Fresh defaults lead the new chain; the released ones are not reused.
+    const std::vector<JX::Object*> second = ChainMembers();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second, (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader()}));
+    for (std::size_t i = 0; i < second.size(); ++i)
+    {
+        EXPECT_TRUE(second[i]->isLinked());
+        EXPECT_NE(second[i], first[i]);
+        EXPECT_FALSE(first[i]->isLinked());
+    }
 
     Events.clear();
     const std::string out = CaptureStdout([] { JX::ObjectChain::TearDown(); });
-    EXPECT_EQ(out, "");
-    EXPECT_TRUE(Events.empty());
+    EXPECT_EQ(out, Unlinking(second[0]) + Unlinking(second[1]) + Unlinking(second[2]));
+    EXPECT_TRUE(Events.empty()) << "the probe made before the start-up is not in the chain";
     EXPECT_EQ(JX::ObjectChain::GetHead(), nullptr);
     delete before;
 }
@@ -400,7 +409,9 @@ TEST_F(ObjectChain, ObjectsOfAnEarlierChainStayOutOfTheNextOne)
     JX::ObjectChain::Initialize();
     Probe* young = new Probe("young");
     EXPECT_FALSE(old->isLinked());
-    EXPECT_EQ(ChainMembers(), (std::vector<JX::Object*>{young}));
+    // Behind the new chain's own defaults.
+    EXPECT_EQ(ChainMembers(), (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(),
+                                                        DefaultColoredShader(), young}));
 
     Events.clear();
     const std::string out = CaptureStdout([&] { delete old; });

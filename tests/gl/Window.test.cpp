@@ -383,6 +383,33 @@ TEST_F(WindowTest, ShutdownReleasesInOrderAndLeavesObjectsInert)
     EXPECT_EQ(output, JXTest::LogLine("DEBUG", "ObjectLibrary", "Object Kept has been removed from the library!"));
 }
 
+TEST_F(WindowTest, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
+{
+    JX::Shader* oldColored = JX::ObjectLibrary::DefaultColoredShader;
+    delete m_Window;
+    m_Window = nullptr;
+    // The window took its handle with it: input queries report nothing instead of reaching GLFW.
+    EXPECT_EQ(JXTest::CaptureStdout([] { EXPECT_FALSE(JX::InputManager::GetKey(32)); }),
+              JXTest::LogLine("ERROR", "InputManager", "Window handle not set!"));
+
+    JXTest::AvoidFocusForNextWindow();
+    m_Window = JX::Window::CreateWindow("Again", Vector2u(512, 256), Vector2u(512, 256), Vector2f(64.0f, 32.0f), true);
+    ASSERT_NE(m_Window, nullptr);
+    // The released defaults were replaced; the old ones still exist for whoever points to them.
+    EXPECT_TRUE(JX::ObjectLibrary::DefaultColoredShader->isLinked());
+    EXPECT_FALSE(oldColored->isLinked());
+    JX::VertexArray* quad = nullptr;
+    ASSERT_TRUE(JX::ObjectLibrary::FindObject<JX::VertexArray>("DefaultVertexArray", quad));
+    EXPECT_EQ(quad, JX::RenderTexture::DefaultVertexArray);
+
+    JX::Polygon pixel(quad, false);
+    pixel.position = Vector2f(3.0f, 5.0f);
+    m_Window->beginFrame();
+    m_Window->draw(pixel);
+    const JXTest::PixelBuffer buffer = JXTest::PixelBuffer::Read(0, 0, 512, 256);
+    EXPECT_EQ(FindPixels(buffer, IsWhite), FilledBox(24, 40, 31, 47));
+}
+
 TEST_F(WindowTest, UpdateMeasuresTheFrame)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -38,7 +38,9 @@ namespace JXTest
 
         void RememberGlfwError(int code, const char* description)
         {
-            LastGlfwError = "GLFW error " + std::to_string(code) + ": " + (description != nullptr ? description : "");
+            // Every complaint, in order: the first one says why the later ones happened.
+            LastGlfwError += (LastGlfwError.empty() ? "" : "; ") + std::string("GLFW error ") + std::to_string(code) + ": " +
+                             (description != nullptr ? description : "");
         }
 
         // The recorder whose spies are installed, if any.

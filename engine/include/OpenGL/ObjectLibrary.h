@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace JX
 {
@@ -62,9 +63,13 @@ namespace JX
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size);
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale);
 
-        // Creates the default quad and the default textured and coloured shaders where missing.
+        // Creates the default quad and the default textured and coloured shaders where missing,
+        // or where the previous ones were released by an engine shutdown.
         // Called by ObjectChain::Initialize only.
         static void InitializeDefaultEntries();
+
+        // Empties the map and hands its objects to the exit clean-up; called at process exit only.
+        static std::vector<Object*> TakeEntriesForExit();
 
         static VertexArray* DefaultVertexArray;   //!< "DefaultVertexArray": the unit quad
         static Shader* DefaultTexturedShader;     //!< "DefaultTexturedShader"
@@ -74,6 +79,10 @@ namespace JX
         // The shared factory algorithm: reuse an object of type T under `name`, or construct one.
         template <typename T, typename... Args>
         static T* create(const std::string& name, Args&&... args);
+
+        // Forgets a default entry released by a shutdown, keeping the object for whoever still points to it.
+        template <typename T>
+        static void retireReleasedDefault(T*& entry, const std::string& name);
 
         static std::unordered_map<std::string, Object*> Library; //!< Name to object, one per name
         static JX::Logger Logger;                                 //!< Named "ObjectLibrary"
