@@ -3,6 +3,11 @@
 # the given number of seconds (default 600) and reports the cycles it executed.
 #
 #   ./fuzz.sh [seconds]
+#   ./fuzz.sh --soak [seconds]
+#
+# --soak runs the bundled demo (release build) under Xvfb for the given time (default 600 s)
+# with simulated key presses, and compares its resident memory at the end with the value
+# after the first ten seconds; it fails when memory grew by more than 2 MB.
 #
 # New interesting inputs collect in build/fuzz/scratch (never in the committed corpus); a
 # finding is written to build/fuzz/artifacts and must become a committed regression input
@@ -11,17 +16,20 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 usage() {
-  echo "usage: $0 [seconds]" >&2
+  echo "usage: $0 [--soak] [seconds]" >&2
   exit 2
 }
 
 mode=fuzz
 seconds=600
+if [ "${1:-}" = "--soak" ]; then
+  mode=soak
+  shift
+fi
 case $# in
   0) ;;
   1)
     case "$1" in
-      --soak) mode=soak ;;
       -h|--help) usage ;;
       *[!0-9]*|"") usage ;;
       *) seconds="$1" ;;
@@ -75,7 +83,11 @@ case "$mode" in
     run_fuzzer
     ;;
   soak)
-    echo "--soak is not implemented yet" >&2
-    exit 2
+    install_missing "${RUN_PACKAGES[@]}" xvfb xauth xdotool
+    RELEASE="$ROOT/build/release"
+    cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF \
+      -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
+    cmake --build "$RELEASE" -j "$JOBS" --target chip8 demo_rom >/dev/null
+    "${XVFB[@]}" bash "$ROOT/scripts/soak.sh" "$RELEASE/chip8" "$RELEASE/roms/demo.ch8" "$seconds"
     ;;
 esac
