@@ -366,6 +366,9 @@ TEST_F(WindowTest, ShutdownReleasesInOrderAndLeavesObjectsInert)
 
     // Display buffer first (framebuffer, then its texture), then the owned screen shader,
     // then the chain: the default entries lead it.
+    // Shutdown only deletes names; nothing is drawn or bound on the way out.
+    for (const std::string& name : teardown)
+        EXPECT_EQ(name.rfind("glDelete", 0), 0u) << name << " during shutdown";
     ASSERT_GE(teardown.size(), 6u);
     const std::vector<std::string> first(teardown.begin(), teardown.begin() + 6);
     EXPECT_EQ(first, (std::vector<std::string>{"glDeleteFramebuffers", "glDeleteTextures", "glDeleteShader",
