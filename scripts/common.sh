@@ -8,7 +8,7 @@ RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-d
               libgl1-mesa-dri)
 # What the tests add: a real X server, XTest for input, GoogleTest, clang with libFuzzer.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev googletest libgtest-dev clang libclang-rt-dev)
-BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.
 install_missing() {

@@ -95,15 +95,41 @@ namespace JX
     unsigned RenderTexture::getWidth() { return m_Size.x; }
     unsigned RenderTexture::getHeight() { return m_Size.y; }
     Vector2f RenderTexture::getCoordinateScale() { return m_CoordinateScale; }
-    void RenderTexture::setCoordinateScale(Vector2f coordinateScale) { m_CoordinateScale = coordinateScale; }
     Vector2f RenderTexture::getOffset() { return m_Offset; }
-    void RenderTexture::setOffset(Vector2f offset) { m_Offset = offset; }
-    void RenderTexture::addOffset(Vector2f delta) { m_Offset += delta; }
     float RenderTexture::getScale() { return m_Scale; }
-    void RenderTexture::setScale(float scale) { m_Scale = scale; }
     Vector2f RenderTexture::getScaleCenter() { return m_ScaleCenter; }
-    void RenderTexture::setScaleCenter(Vector2f scaleCenter) { m_ScaleCenter = scaleCenter; }
     Texture* RenderTexture::getColorTexture() { return m_ColorTexture; }
+
+    // Every camera setter drops the projection kept for the draws.
+    void RenderTexture::setCoordinateScale(Vector2f coordinateScale)
+    {
+        m_CoordinateScale = coordinateScale;
+        m_DrawProjectionValid = false;
+    }
+
+    void RenderTexture::setOffset(Vector2f offset)
+    {
+        m_Offset = offset;
+        m_DrawProjectionValid = false;
+    }
+
+    void RenderTexture::addOffset(Vector2f delta)
+    {
+        m_Offset += delta;
+        m_DrawProjectionValid = false;
+    }
+
+    void RenderTexture::setScale(float scale)
+    {
+        m_Scale = scale;
+        m_DrawProjectionValid = false;
+    }
+
+    void RenderTexture::setScaleCenter(Vector2f scaleCenter)
+    {
+        m_ScaleCenter = scaleCenter;
+        m_DrawProjectionValid = false;
+    }
 
     // NOTE: glm's translate/rotate/scale on a matrix give the same floats as multiplying by the
     // separate transform (the skipped terms are exact zeros), without the full 4 x 4 products.
@@ -120,6 +146,16 @@ namespace JX
         if (applyOffset && (m_Offset.x != 0.0f || m_Offset.y != 0.0f))
             projection = glm::translate(projection, glm::vec3(-m_Offset.x, -m_Offset.y, 0.0f));
         return projection;
+    }
+
+    const glm::mat4& RenderTexture::drawProjection()
+    {
+        if (!m_DrawProjectionValid)
+        {
+            m_DrawProjection = createProjectionMatrix(true, true);
+            m_DrawProjectionValid = true;
+        }
+        return m_DrawProjection;
     }
 
     glm::mat4 RenderTexture::createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter)
@@ -153,14 +189,15 @@ namespace JX
         if (shader == nullptr || DefaultVertexArray == nullptr)
             return;
 
-        shader->setTexture("u_texture0", 0, *texture);
-        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(true, true));
+        shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
+        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         if (!absoluteSize)
             size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
                             static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
-        shader->setUniformMatrix4("u_modelMatrix", createModelMatrix(position, size, rotation, rotationCenter));
-        shader->setUniformVector4f("u_textureSource", SourceVector(sourceRectangle));
-        shader->setUniformVector4f("u_color", NormalizedColor(color));
+        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
+                                  createModelMatrix(position, size, rotation, rotationCenter));
+        shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
+        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
         shader->setupForDraw();
         DefaultVertexArray->draw();
     }
@@ -185,18 +222,19 @@ namespace JX
                 return;
             if (texture != nullptr)
             {
-                shader->setTexture("u_texture0", 0, *texture);
-                shader->setUniformVector4f("u_textureSource", SourceVector(sourceRectangle));
+                shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
+                shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
             }
         }
 
-        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(true, true));
+        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         // A relative size needs a texture for its texel size; without one the size counts as absolute.
         if (!absoluteSize && texture != nullptr)
             size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
                             static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
-        shader->setUniformMatrix4("u_modelMatrix", createModelMatrix(position, size, rotation, rotationCenter));
-        shader->setUniformVector4f("u_color", NormalizedColor(color));
+        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
+                                  createModelMatrix(position, size, rotation, rotationCenter));
+        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
         shader->setupForDraw();
         vertexArray->draw();
     }
@@ -229,14 +267,14 @@ namespace JX
 
         const Rectanglef space = canvas->getDisplaySpace();
         const Vector2f scale = window->getCoordinateScale();
-        shader->setUniformMatrix4("u_projectionMatrix", createProjectionMatrix(false, false));
-        shader->setUniformMatrix4("u_modelMatrix",
+        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, createProjectionMatrix(false, false));
+        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
                                   createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
                                                     Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f,
                                                     Vector2f(0.0f, 0.0f)));
-        shader->setUniformVector4f("u_color", NormalizedColor(canvas->m_Color));
-        shader->setRenderTexture("u_texture0", 0, *canvas);
-        shader->setUniformVector4f("u_textureSource", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
+        shader->setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *canvas);
+        shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
         shader->setupForDraw();
         DefaultVertexArray->draw();
     }

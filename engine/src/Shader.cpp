@@ -19,6 +19,16 @@ namespace JX
         // GL's info logs are read into buffers of this size.
         constexpr GLsizei InfoLogSize = 512;
 
+        // Names of the engine's uniforms, by Shader::EngineUniform.
+        constexpr const char* EngineUniformNames[Shader::UNIFORM_COUNT] = {
+            "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource", "u_texture0"};
+
+        // A render texture's colour texture name; 0 without one.
+        unsigned ColorTextureID(Texture* texture)
+        {
+            return texture != nullptr ? texture->getTextureID() : 0;
+        }
+
         // The stage's name in compile failure messages.
         const char* StageName(Shader::ShaderType type)
         {
@@ -216,38 +226,90 @@ namespace JX
         return location;
     }
 
+    int Shader::engineUniformLocation(EngineUniform uniform)
+    {
+        if (uniform < 0 || uniform >= UNIFORM_COUNT)
+            return -1;
+        int& location = m_EngineUniformLocations[uniform];
+        // Through the cache by name: GL is asked once per name, whichever way the name came first.
+        if (location == UnresolvedLocation)
+            location = getUniformLocation(EngineUniformNames[uniform]);
+        return location;
+    }
+
+    void Shader::setUniformInteger(EngineUniform uniform, int value)
+    {
+        bind();
+        glCheck(glUniform1i(engineUniformLocation(uniform), value));
+    }
+
+    void Shader::setUniformVector4f(EngineUniform uniform, Vector4<float> value)
+    {
+        bind();
+        glCheck(glUniform4f(engineUniformLocation(uniform), value.x, value.y, value.z, value.w));
+    }
+
+    void Shader::setUniformMatrix4(EngineUniform uniform, const glm::mat4& value)
+    {
+        bind();
+        glCheck(glUniformMatrix4fv(engineUniformLocation(uniform), 1, GL_FALSE, &value[0][0]));
+    }
+
     void Shader::setTexture(std::string name, int slot, Texture& texture)
     {
         assignTextureSlot(std::move(name), slot, texture.getTextureID());
     }
 
-    void Shader::setRenderTexture(std::string name, int slot, RenderTexture& renderTexture)
+    void Shader::setTexture(EngineUniform sampler, int slot, Texture& texture)
     {
-        const unsigned textureID =
-            renderTexture.m_ColorTexture != nullptr ? renderTexture.m_ColorTexture->getTextureID() : 0;
-        assignTextureSlot(std::move(name), slot, textureID);
+        assignTextureSlot(sampler, slot, texture.getTextureID());
     }
 
-    void Shader::assignTextureSlot(std::string name, int slot, unsigned textureID)
+    void Shader::setRenderTexture(std::string name, int slot, RenderTexture& renderTexture)
+    {
+        assignTextureSlot(std::move(name), slot, ColorTextureID(renderTexture.m_ColorTexture));
+    }
+
+    void Shader::setRenderTexture(EngineUniform sampler, int slot, RenderTexture& renderTexture)
+    {
+        assignTextureSlot(sampler, slot, ColorTextureID(renderTexture.m_ColorTexture));
+    }
+
+    bool Shader::bindTextureSlot(int slot, unsigned textureID)
     {
         if (slot > 31)
         {
             Logger::Log("Shader", "Texture slot " + std::to_string(slot) + " is over the limit of 31!",
                         Logger::LOG_WARNING);
-            return;
+            return false;
         }
         // GL has no unit below 0: such an entry would re-bind its texture on whatever unit is
         // active at every draw, in place of that unit's own texture.
         if (slot < 0)
         {
             Logger::Log("Shader", "Texture slot " + std::to_string(slot) + " is negative!", Logger::LOG_WARNING);
-            return;
+            return false;
         }
 
         bind();
         glCheck(glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot)));
         Context::BindTexture2D(textureID);
+        return true;
+    }
+
+    void Shader::assignTextureSlot(std::string name, int slot, unsigned textureID)
+    {
+        if (!bindTextureSlot(slot, textureID))
+            return;
         setUniformInteger(std::move(name), slot);
+        m_TextureSlots[slot] = textureID;
+    }
+
+    void Shader::assignTextureSlot(EngineUniform sampler, int slot, unsigned textureID)
+    {
+        if (!bindTextureSlot(slot, textureID))
+            return;
+        setUniformInteger(sampler, slot);
         m_TextureSlots[slot] = textureID;
     }
 

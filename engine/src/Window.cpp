@@ -220,11 +220,11 @@ namespace JX
             glm::translate(glm::mat4(1.0f),
                            glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
             glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
-        m_DisplayShader->setUniformMatrix4("u_projectionMatrix", projection);
-        m_DisplayShader->setUniformMatrix4("u_modelMatrix", model);
-        m_DisplayShader->setUniformVector4f("u_textureSource", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        m_DisplayShader->setRenderTexture("u_texture0", 0, *m_DisplayBuffer);
-        m_DisplayShader->setUniformVector4f("u_color", Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+        m_DisplayShader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, projection);
+        m_DisplayShader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX, model);
+        m_DisplayShader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        m_DisplayShader->setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
+        m_DisplayShader->setUniformVector4f(Shader::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
         m_DisplayShader->setupForDraw();
         RenderTexture::DefaultVertexArray->draw();
     }

@@ -186,6 +186,39 @@ TEST_F(RenderTextureTest, CameraOffsetAndZoomMoveTheView)
     }
 }
 
+TEST_F(RenderTextureTest, EveryCameraSetterReachesTheNextDraw)
+{
+    // Between two draws of the unit quad at (30, 14), one setter changes the camera; the second
+    // draw must land where the new camera puts it. Each step builds on the ones before.
+    struct Step
+    {
+        const char* name;
+        void (*change)(JX::RenderTexture&);
+        PixelBox expected;
+    };
+    const Step steps[] = {
+        {"setScale 2 about the middle", [](JX::RenderTexture& t) { t.setScale(2.0f); }, FilledBox(224, 96, 239, 111)},
+        {"setScaleCenter (0, 0)", [](JX::RenderTexture& t) { t.setScaleCenter(Vector2f(0.0f, 0.0f)); },
+         FilledBox(480, 224, 495, 239)},
+        {"setScale 1", [](JX::RenderTexture& t) { t.setScale(1.0f); }, FilledBox(240, 112, 247, 119)},
+        {"setCoordinateScale (128, 64)", [](JX::RenderTexture& t) { t.setCoordinateScale(Vector2f(128.0f, 64.0f)); },
+         FilledBox(120, 56, 123, 59)},
+        {"setOffset (1, 1)", [](JX::RenderTexture& t) { t.setOffset(Vector2f(1.0f, 1.0f)); },
+         FilledBox(116, 52, 119, 55)},
+        {"addOffset (1, 0)", [](JX::RenderTexture& t) { t.addOffset(Vector2f(1.0f, 0.0f)); },
+         FilledBox(112, 52, 115, 55)},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        drawQuad(Vector2f(30.0f, 14.0f));
+        step.change(*m_Target);
+        m_Target->clear(Color(0, 0, 0, 255));
+        drawQuad(Vector2f(30.0f, 14.0f));
+        EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), step.expected);
+    }
+}
+
 TEST_F(RenderTextureTest, MatricesAreTheComposedGlmProducts)
 {
     const glm::mat4 identity(1.0f);

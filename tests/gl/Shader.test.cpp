@@ -404,6 +404,95 @@ TEST_F(Shader, EachUniformIsLookedUpOnceAndAMissingOneWarnsOnce)
     EXPECT_EQ(recorder.count("glGetUniformLocation"), 1u);
 }
 
+TEST_F(Shader, EngineUniformSlotsShareTheCacheByName)
+{
+    // The engine's uniforms, less "u_textureSource", which stays missing.
+    constexpr auto engineVertex = R"(#version 330 core
+layout (location = 0) in vec2 vertexPosition;
+uniform mat4 u_projectionMatrix;
+uniform mat4 u_modelMatrix;
+void main() { gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition, 0.0, 1.0); }
+)";
+    constexpr auto engineFragment = R"(#version 330 core
+out vec4 FragColor;
+uniform sampler2D u_texture0;
+uniform vec4 u_color;
+void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
+)";
+    JX::Shader shader(engineVertex, engineFragment);
+    const long long program = ProgramOf(shader);
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 6.0f, 0.0f));
+
+    // Asked of GL on the first set, by slot or by name alike, then never again.
+    JXTest::GlCallRecorder recorder;
+    std::string out = CaptureStdout([&] {
+        shader.setUniformMatrix4(JX::Shader::UNIFORM_MODEL_MATRIX, model);
+        shader.setUniformMatrix4("u_modelMatrix", model);
+        shader.setUniformMatrix4(JX::Shader::UNIFORM_MODEL_MATRIX, model);
+        shader.getUniformLocation("u_color");
+        shader.setUniformVector4f(JX::Shader::UNIFORM_COLOR, JX::Vector4<float>(1, 2, 3, 4));
+    });
+    EXPECT_EQ(out, "");
+    const std::vector<GlCall>& calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 10u);
+    const long long model_location = calls[1].result;
+    const long long color_location = calls[7].result;
+    EXPECT_EQ(calls, (std::vector<GlCall>{{"glUseProgram", program},
+                                          {"glGetUniformLocation", program},
+                                          {"glUniformMatrix4fv", model_location, 1, GL_FALSE},
+                                          {"glUseProgram", program},
+                                          {"glUniformMatrix4fv", model_location, 1, GL_FALSE},
+                                          {"glUseProgram", program},
+                                          {"glUniformMatrix4fv", model_location, 1, GL_FALSE},
+                                          {"glGetUniformLocation", program},
+                                          {"glUseProgram", program},
+                                          {"glUniform4f", color_location}}));
+    EXPECT_EQ(calls[1].strings, (std::vector<std::string>{"u_modelMatrix"}));
+    EXPECT_EQ(calls[7].strings, (std::vector<std::string>{"u_color"}));
+    EXPECT_EQ(calls[9].floats, (std::vector<double>{1, 2, 3, 4}));
+    float values[16] = {};
+    glGetUniformfv(static_cast<GLuint>(program), static_cast<GLint>(model_location), values);
+    EXPECT_EQ(std::vector<float>(values, values + 16),
+              (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1}));
+
+    // A missing one warns once, whichever way it is set, and its sets go to -1.
+    recorder.clear();
+    out = CaptureStdout([&] {
+        shader.setUniformVector4f(JX::Shader::UNIFORM_TEXTURE_SOURCE, JX::Vector4<float>(0, 0, 1, 1));
+        shader.setUniformVector4f("u_textureSource", JX::Vector4<float>(0, 0, 1, 1));
+        shader.setUniformVector4f(JX::Shader::UNIFORM_TEXTURE_SOURCE, JX::Vector4<float>(0, 0, 1, 1));
+    });
+    EXPECT_EQ(out, LogLine("WARNING", "Shader", "Cannot find uniform location for: u_textureSource"));
+    EXPECT_EQ(recorder.count("glGetUniformLocation"), 1u);
+    EXPECT_EQ(recorder.calls({"glUniform4f"}),
+              (std::vector<GlCall>{{"glUniform4f", -1}, {"glUniform4f", -1}, {"glUniform4f", -1}}));
+
+    // A sampler by slot: the calls of setTexture by name; slot 32 is refused the same way.
+    JX::Texture texture(JX::Vector2u(2, 2), 4);
+    recorder.clear();
+    out = CaptureStdout([&] {
+        shader.setTexture(JX::Shader::UNIFORM_TEXTURE0, 3, texture);
+        shader.setTexture(JX::Shader::UNIFORM_TEXTURE0, 32, texture);
+    });
+    EXPECT_EQ(out, LogLine("WARNING", "Shader", "Texture slot 32 is over the limit of 31!"));
+    ASSERT_EQ(recorder.calls().size(), 6u);
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glUseProgram", program},
+                                                     {"glActiveTexture", GL_TEXTURE0 + 3},
+                                                     {"glBindTexture", GL_TEXTURE_2D, texture.getTextureID()},
+                                                     {"glUseProgram", program},
+                                                     {"glGetUniformLocation", program},
+                                                     {"glUniform1i", recorder.calls()[4].result, 3}}));
+    EXPECT_EQ(recorder.calls()[4].strings, (std::vector<std::string>{"u_texture0"}));
+    EXPECT_EQ(TextureOnUnit(3), texture.getTextureID());
+
+    // A value outside the enumeration sets location -1, without asking GL or logging.
+    recorder.clear();
+    out = CaptureStdout(
+        [&] { shader.setUniformInteger(static_cast<JX::Shader::EngineUniform>(JX::Shader::UNIFORM_COUNT), 1); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glUseProgram", program}, {"glUniform1i", -1, 1}}));
+}
+
 TEST_F(Shader, TextureSlotsRunFromZeroToThirtyOne)
 {
     JX::Shader shader(vertexSource, fragmentSource);

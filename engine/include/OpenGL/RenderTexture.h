@@ -84,6 +84,10 @@ namespace JX
         // Shader::setRenderTexture reads the colour texture.
         friend class Shader;
 
+        // createProjectionMatrix(true, true), the projection of every draw: built again only
+        // after a camera setter ran, not on each of the thousands of draws of a frame.
+        const glm::mat4& drawProjection();
+
         unsigned int m_FramebufferID = 0;     //!< GL framebuffer
         Vector2u m_Size{};                    //!< Pixels of the colour texture and the viewport
         Texture* m_ColorTexture = nullptr;    //!< Colour attachment, owned
@@ -91,5 +95,7 @@ namespace JX
         Vector2f m_Offset{};                  //!< Camera offset in world units
         float m_Scale = 1.0f;                 //!< Camera zoom; 0 disables it
         Vector2f m_ScaleCenter{0.5f, 0.5f};   //!< Zoom pivot as fractions of the coordinate scale
+        glm::mat4 m_DrawProjection{1.0f};     //!< Kept by drawProjection()
+        bool m_DrawProjectionValid = false;   //!< m_DrawProjection matches the camera
     };
 }

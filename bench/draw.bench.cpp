@@ -1,0 +1,144 @@
+// Per-draw costs of the engine under Xvfb (run under xvfb-run -a -s "-screen 0 1280x1024x24"):
+// one Window::draw(Polygon&) against the same GL calls made directly, and one uniform set
+// through the shader's location cache against the bare glUseProgram + glUniform* pair.
+// Draws accumulate in the display buffer; the software rasteriser bins and renders them as
+// its queue fills, so a draw's time includes its share of the rendering.
+#include "PlainGl.h"
+
+#include "Core/Window.h"
+#include "OpenGL/Drawables.h"
+#include "OpenGL/RenderTexture.h"
+#include "OpenGL/Shader.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdio>
+
+namespace
+{
+    JX::Window* Window = nullptr;
+
+    void BM_DrawPolygon(benchmark::State& state)
+    {
+        JX::Polygon pixel(JX::RenderTexture::DefaultVertexArray, false);
+        Window->beginFrame();
+        int cell = 0;
+        for (auto _ : state)
+        {
+            pixel.position = JX::Vector2f(static_cast<float>(cell % 64), static_cast<float>(cell / 64));
+            Window->draw(pixel);
+            cell = (cell + 1) % PlainGl::Cells;
+        }
+        glFinish();
+    }
+    BENCHMARK(BM_DrawPolygon);
+
+    void BM_PlainGlDrawCell(benchmark::State& state)
+    {
+        PlainGl::Scene scene = PlainGl::Build();
+        const glm::mat4 view = glm::ortho(0.0f, 64.0f, 0.0f, 32.0f, -1.0f, 1.0f);
+        Window->beginFrame();
+        int cell = 0;
+        for (auto _ : state)
+        {
+            PlainGl::DrawCell(scene, view, cell % 64, cell / 64);
+            cell = (cell + 1) % PlainGl::Cells;
+        }
+        glFinish();
+        PlainGl::Destroy(scene);
+    }
+    BENCHMARK(BM_PlainGlDrawCell);
+
+    // Uniform sets on the coloured default shader, by name through the location cache.
+    void BM_SetUniformMatrix4(benchmark::State& state)
+    {
+        JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
+        glm::mat4 model(1.0f);
+        for (auto _ : state)
+        {
+            model[3][0] += 1.0f;
+            shader->setUniformMatrix4("u_modelMatrix", model);
+        }
+    }
+    BENCHMARK(BM_SetUniformMatrix4);
+
+    // A name longer than the string's inline buffer: "u_projectionMatrix" has 18 characters.
+    void BM_SetUniformMatrix4LongName(benchmark::State& state)
+    {
+        JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
+        glm::mat4 projection(1.0f);
+        for (auto _ : state)
+        {
+            projection[0][0] += 1.0f;
+            shader->setUniformMatrix4("u_projectionMatrix", projection);
+        }
+    }
+    BENCHMARK(BM_SetUniformMatrix4LongName);
+
+    void BM_SetUniformVector4f(benchmark::State& state)
+    {
+        JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
+        float red = 0.0f;
+        for (auto _ : state)
+        {
+            red += 1.0f / 1024.0f;
+            shader->setUniformVector4f("u_color", JX::Vector4<float>(red, 1.0f, 1.0f, 1.0f));
+        }
+    }
+    BENCHMARK(BM_SetUniformVector4f);
+
+    // The GL calls of a uniform set with the location already known.
+    void BM_PlainGlUniformMatrix4(benchmark::State& state)
+    {
+        JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
+        const GLint location = shader->getUniformLocation("u_modelMatrix");
+        GLint program = 0;
+        shader->bind();
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glm::mat4 model(1.0f);
+        for (auto _ : state)
+        {
+            model[3][0] += 1.0f;
+            glUseProgram(static_cast<GLuint>(program));
+            glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(model));
+        }
+    }
+    BENCHMARK(BM_PlainGlUniformMatrix4);
+
+    // For scale: the window-size query the presentation makes, a round trip to the X server.
+    void BM_GetWindowSize(benchmark::State& state)
+    {
+        GLFWwindow* handle = glfwGetCurrentContext();
+        int width = 0;
+        int height = 0;
+        for (auto _ : state)
+        {
+            glfwGetWindowSize(handle, &width, &height);
+            benchmark::DoNotOptimize(width);
+        }
+    }
+    BENCHMARK(BM_GetWindowSize)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Window = JX::Window::CreateWindow("Draw", JX::Vector2u(PlainGl::Width, PlainGl::Height),
+                                      JX::Vector2u(PlainGl::Width, PlainGl::Height), JX::Vector2f(64.0f, 32.0f), true);
+    if (Window == nullptr)
+    {
+        std::fprintf(stderr, "No window: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"\n");
+        return 1;
+    }
+    glfwSwapInterval(0);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete Window;
+    return 0;
+}

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Measures the emulator's four performance figures, each beside its reference (floor).
+
+Usage (under an X server, as ./bench.sh runs it):
+    figures.py BUILD_DIR [--runs N] [--micro]
+
+BUILD_DIR is a release build with CHIP8_BUILD_BENCHMARKS=ON. Every figure is the median of
+N runs (default 5); the reference is measured in the same way in the same run, alternating
+with the emulator so that a change in the machine's load hits both alike.
+
+1. Instructions per second of the real chip8 on a program that never draws, standard output
+   to a file, against floor_loop (one event poll, the seventeen key reads and the trace lines
+   per iteration). Counted in steady state: the growth of the output file between two instants
+   well after start-up, divided by the size of one instruction's trace.
+2. Milliseconds per full-screen redraw (2048 quads), engine against plain GL, from the Google
+   Benchmark program bench_redraw (engine and plain loop interleaved in one process, 5 x N
+   short repetitions of each).
+3. Milliseconds from process start to the first presented frame (first_frame probe) of chip8
+   on a program that draws at once, against plain_redraw, the same frame in plain GL.
+4. Peak resident memory (ru_maxrss from wait4) of chip8 running the bundled demo for a few
+   seconds, against plain_redraw running as long.
+"""
+
+import argparse
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# The trace of one executed instruction of a jump to itself at 0x200.
+TRACE = b"Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n"
+
+SETTLE_S = 1.0    # start-up left behind before counting instructions
+COUNT_S = 2.0     # counting window
+MEMORY_S = 3.0    # length of a run measured for memory
+
+
+def fail(message):
+    print(f"figures.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def end(process):
+    """Ends a child with SIGTERM; returns its resource usage."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+    _, _, usage = os.wait4(process.pid, 0)
+    process.returncode = 0  # reaped here; keeps Popen from waiting again
+    return usage
+
+
+def instructions_per_second(command, workdir):
+    """Trace lines written per second, in steady state, with standard output to a file."""
+    path = os.path.join(workdir, "trace.out")
+    with open(path, "wb") as out:
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(SETTLE_S)
+        if process.poll() is not None:
+            fail(f"{command[0]} ended during start-up")
+        size1, t1 = os.stat(path).st_size, time.monotonic()
+        time.sleep(COUNT_S)
+        size2, t2 = os.stat(path).st_size, time.monotonic()
+    finally:
+        end(process)
+    # What was counted must be the trace of the jump, nothing else.
+    with open(path, "rb") as trace:
+        trace.seek(size1)
+        sample = trace.read(len(TRACE) * 200)
+    start = sample.find(TRACE)
+    body = sample[start:start + len(TRACE) * 100]
+    if start < 0 or start >= len(TRACE) or body != TRACE * 100:
+        fail(f"{command[0]} did not write the expected trace")
+    os.remove(path)
+    return (size2 - size1) / len(TRACE) / (t2 - t1)
+
+
+def redraw_milliseconds(binary, runs, workdir):
+    """Medians of the engine's and the plain loop's redraw over 5 x `runs` short repetitions of
+    each (0.2 s, some 40 frames), run in random order: the machine's load drifts on a scale of
+    seconds, and many short interleaved repetitions spread it evenly over both."""
+    out = os.path.join(workdir, "redraw.json")
+    subprocess.run([binary, f"--benchmark_repetitions={5 * runs}", "--benchmark_min_time=0.2",
+                    "--benchmark_enable_random_interleaving=true",
+                    "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
+                    "--benchmark_out_format=json"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(out) as results:
+        data = json.load(results)
+    medians = {}
+    for entry in data["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            assert entry["time_unit"] == "ms"
+            medians[entry["run_name"].split("/")[0]] = entry["real_time"]
+    return medians["BM_EngineRedraw"], medians["BM_PlainGlRedraw"]
+
+
+def first_frame_milliseconds(probe, command):
+    result = subprocess.run([probe, "--"] + command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if result.returncode != 0:
+        fail(f"first frame of {command[0]}: {result.stderr.strip()}")
+    return float(result.stdout)
+
+
+def start_up_phases(plain):
+    """When each start-up phase of plain_redraw ended, in ms from just before its spawn."""
+    result = subprocess.run([plain, "--phases", str(time.monotonic_ns())], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, check=True)
+    return dict((key, float(value)) for key, value in (item.split("=") for item in result.stdout.split()))
+
+
+def peak_resident_kib(command):
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(MEMORY_S)
+    if process.poll() is not None:
+        fail(f"{command[0]} ended early")
+    return end(process).ru_maxrss
+
+
+def alternate(runs, measure_a, measure_b):
+    """Runs the two measurements in turn, `runs` times each; returns both lists."""
+    a, b = [], []
+    for _ in range(runs):
+        a.append(measure_a())
+        b.append(measure_b())
+    return a, b
+
+
+def spread(values, fmt):
+    return f"{fmt(min(values))} .. {fmt(max(values))}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--micro", action="store_true", help="then run the hot-path benchmarks too")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    chip8 = os.path.join(build, "chip8")
+    bench = os.path.join(build, "bench")
+    idle = os.path.join(bench, "programs", "idle.ch8")
+    fill = os.path.join(bench, "programs", "fill.ch8")
+    demo = os.path.join(build, "roms", "demo.ch8")
+    floor = os.path.join(bench, "floor_loop")
+    plain = os.path.join(bench, "plain_redraw")
+    probe = os.path.join(bench, "first_frame")
+    for path in (chip8, idle, fill, demo, floor, plain, probe, os.path.join(bench, "bench_redraw")):
+        if not os.path.exists(path):
+            fail(f"missing {path}: build with CHIP8_BUILD_BENCHMARKS=ON")
+
+    load = os.getloadavg()[0]
+    print(f"Load average at start: {load:.2f}" + ("  (busy machine: figures will be noisy)" if load > 0.5 else ""))
+    print(f"Medians of {args.runs} runs each; emulator and reference alternate.\n")
+
+    # One client stays connected throughout, as a desktop's do: otherwise the server resets each
+    # time a measured program leaves, and the next one waits for that at its start.
+    keeper = subprocess.Popen([probe, "--hold"], stdin=subprocess.PIPE)
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="chip8-bench-") as workdir:
+        print("1/4 instructions per second ...", flush=True)
+        ips, ips_floor = alternate(args.runs, lambda: instructions_per_second([chip8, idle], workdir),
+                                   lambda: instructions_per_second([floor], workdir))
+        rows.append(("1. instructions/s, jump-to-itself program", statistics.median(ips),
+                     statistics.median(ips_floor), lambda v: f"{v:,.0f}/s", ">=", 0.9, "x floor",
+                     spread(ips, lambda v: f"{v:,.0f}"), spread(ips_floor, lambda v: f"{v:,.0f}")))
+
+        print("2/4 full-screen redraw ...", flush=True)
+        engine_ms, plain_ms = redraw_milliseconds(os.path.join(bench, "bench_redraw"), args.runs, workdir)
+        rows.append(("2. ms per full-screen redraw (2048 quads)", engine_ms, plain_ms, lambda v: f"{v:.3f} ms",
+                     "<=", 1.15, "x plain GL", "", ""))
+
+        print("3/4 start-up to first presented frame ...", flush=True)
+        start, start_floor = alternate(args.runs, lambda: first_frame_milliseconds(probe, [chip8, fill]),
+                                       lambda: first_frame_milliseconds(probe, [plain]))
+        rows.append(("3. ms from start to first presented frame", statistics.median(start),
+                     statistics.median(start_floor), lambda v: f"{v:.1f} ms", "<", 150.0, "ms",
+                     spread(start, lambda v: f"{v:.1f}"), spread(start_floor, lambda v: f"{v:.1f}")))
+
+        phases = [start_up_phases(plain) for _ in range(args.runs)]
+        phase = {key: statistics.median(run[key] for run in phases) for key in phases[0]}
+
+        print("4/4 peak resident memory ...", flush=True)
+        rss, rss_plain = alternate(args.runs, lambda: peak_resident_kib([chip8, demo]),
+                                   lambda: peak_resident_kib([plain]))
+        rows.append(("4. peak resident memory, bundled demo", statistics.median(rss), statistics.median(rss_plain),
+                     lambda v: f"{v / 1024:.1f} MiB", "<=", 1.1, "x plain GL",
+                     spread(rss, lambda v: f"{v / 1024:.1f}"), spread(rss_plain, lambda v: f"{v / 1024:.1f}")))
+
+    keeper.stdin.close()
+    keeper.wait()
+
+    print()
+    print(f"{'Figure':44} {'Measured':>14} {'Reference':>14} {'Ratio':>7}  {'Goal':17} Met")
+    for name, value, reference, fmt, op, goal, unit, _, _ in rows:
+        ratio = value / reference
+        checked = value if unit == "ms" else ratio
+        met = checked >= goal if op == ">=" else checked <= goal if op == "<=" else checked < goal
+        print(f"{name:44} {fmt(value):>14} {fmt(reference):>14} {ratio:7.3f}  {op + ' ' + str(goal) + ' ' + unit:17} "
+              f"{'yes' if met else 'NO'}")
+    start_row = rows[2]
+    if start_row[1] >= start_row[5] and start_row[2] >= start_row[5]:
+        print(f"   3. is bounded by the plain program's own start-up ({start_row[2]:.1f} ms): the goal lies below "
+              "the floor here.")
+    print()
+    print("Spread (min .. max) of the runs:")
+    for name, _, _, _, _, _, _, own, ref in rows:
+        if own:
+            print(f"  {name:44} {own}  (reference {ref})")
+    print()
+    print("Start-up of the plain GL program, medians in ms from just before its spawn to the end of each")
+    print(f"phase: in main {phase['main']:.1f}, glfwInit {phase['init']:.1f}, window with its 3.3 core context "
+          f"{phase['window']:.1f},")
+    print(f"two shader programs {phase['programs']:.1f}, first frame drawn, swapped and finished {phase['frame']:.1f}.")
+    print()
+    print("References: 1. floor_loop: one event poll, 17 key reads and the trace per iteration;")
+    print("2. the same frame straight against GL, in the same process; 3. and 4. plain_redraw:")
+    print("the same frames as a plain GLFW + GL program.")
+    load = os.getloadavg()[0]
+    print(f"Load average at the end: {load:.2f}")
+
+    if args.micro:
+        for name in sorted(os.listdir(bench)):
+            if name.startswith("bench_") and os.access(os.path.join(bench, name), os.X_OK):
+                print(f"\n== {name}", flush=True)
+                # The engine's own log lines (coloured, on standard output) are left out.
+                result = subprocess.run([os.path.join(bench, name)], stdout=subprocess.PIPE, text=True)
+                print("".join(line for line in result.stdout.splitlines(True) if "\x1b[" not in line), end="")
+
+
+if __name__ == "__main__":
+    main()

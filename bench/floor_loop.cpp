@@ -1,0 +1,64 @@
+// The least one emulator iteration can cost: what every iteration of the main loop must do and
+// nothing else, in a window with an OpenGL 3.3 core context like the emulator's. One event poll,
+// the seventeen key reads (sixteen keypad keys and the space bar), and the three trace lines of
+// a jump to itself at 0x200 on standard output. Runs until the window is closed or the process
+// is ended; the benchmark counts the trace lines it writes.
+#include "PlainGl.h"
+
+#include <cstdio>
+#include <cstring>
+
+// Where the key states go, as the emulator's keypad does; visible outside so the stores stay.
+unsigned char KEY_STATES[17];
+
+namespace
+{
+    constexpr int Keys[17] = {49, 50, 51, 52, 81, 87, 69, 82, 65, 83, 68, 70, 90, 88, 67, 86, 32};
+
+    // The trace of one instruction: the program counter in decimal, the word in hexadecimal.
+    std::size_t FormatTrace(char* out, unsigned pc, unsigned word)
+    {
+        static constexpr char Head[] = "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: ";
+        static constexpr char Middle[] = "\nCurrent OPCODE: 0x";
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        char* p = out;
+        std::memcpy(p, Head, sizeof Head - 1);
+        p += sizeof Head - 1;
+        char digits[5];
+        int count = 0;
+        do
+        {
+            digits[count++] = static_cast<char>('0' + pc % 10);
+            pc /= 10;
+        } while (pc != 0);
+        while (count > 0)
+            *p++ = digits[--count];
+        std::memcpy(p, Middle, sizeof Middle - 1);
+        p += sizeof Middle - 1;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *p++ = Hex[(word >> shift) & 0xF];
+        *p++ = '\n';
+        return static_cast<std::size_t>(p - out);
+    }
+}
+
+int main()
+{
+    GLFWwindow* window = PlainGl::OpenWindow("Floor", 1);
+    if (window == nullptr)
+        return 1;
+
+    // Read through volatiles so the compiler cannot fold the trace into a constant.
+    volatile unsigned pc = 0x200;
+    volatile unsigned word = 0x1200;
+    char line[96];
+    while (!glfwWindowShouldClose(window))
+    {
+        glfwPollEvents();
+        for (int k = 0; k < 17; ++k)
+            KEY_STATES[k] = glfwGetKey(window, Keys[k]) == GLFW_PRESS ? 1 : 0;
+        std::fwrite(line, 1, FormatTrace(line, pc, word), stdout);
+    }
+    glfwTerminate();
+    return 0;
+}
