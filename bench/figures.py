@@ -10,8 +10,9 @@ with the emulator so that a change in the machine's load hits both alike.
 
 1. Instructions per second of the real chip8 on a program that never draws, standard output
    to a file, against floor_loop (one event poll, the seventeen key reads and the trace lines
-   per iteration). Counted in steady state: the growth of the output file between two instants
-   well after start-up, divided by the size of one instruction's trace.
+   per iteration). Counted in steady state: the growth of the output file over a window,
+   divided by the size of one instruction's trace; both programs run, and take turns in 4 x N
+   windows of half a second, the other one stopped meanwhile.
 2. Milliseconds per full-screen redraw (2048 quads), engine against plain GL, from the Google
    Benchmark program bench_redraw (engine and plain loop interleaved in one process, 5 x N
    short repetitions of each).
@@ -35,7 +36,8 @@ import time
 TRACE = b"Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n"
 
 SETTLE_S = 1.0    # start-up left behind before counting instructions
-COUNT_S = 2.0     # counting window
+RESUME_S = 0.1    # a stopped program running again before its window starts
+WINDOW_S = 0.5    # one counting window
 MEMORY_S = 3.0    # length of a run measured for memory
 
 
@@ -53,30 +55,46 @@ def end(process):
     return usage
 
 
-def instructions_per_second(command, workdir):
-    """Trace lines written per second, in steady state, with standard output to a file."""
-    path = os.path.join(workdir, "trace.out")
-    with open(path, "wb") as out:
-        process = subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL)
+def instructions_per_second(commands, rounds, workdir):
+    """Trace lines written per second by each command, standard output to a file, in steady
+    state. Both run from the start, but only one at a time: each is stopped (SIGSTOP) while the
+    other is counted, and they take turns in short windows, so that a change in the machine's
+    load hits both alike. Returns the per-window rates of each command."""
+    processes, paths = [], []
+    for index, command in enumerate(commands):
+        path = os.path.join(workdir, f"trace{index}.out")
+        with open(path, "wb") as out:
+            processes.append(subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL))
+        paths.append(path)
+        time.sleep(SETTLE_S)  # start-up left behind
+        processes[-1].send_signal(signal.SIGSTOP)
+    rates = [[] for _ in commands]
     try:
-        time.sleep(SETTLE_S)
-        if process.poll() is not None:
-            fail(f"{command[0]} ended during start-up")
-        size1, t1 = os.stat(path).st_size, time.monotonic()
-        time.sleep(COUNT_S)
-        size2, t2 = os.stat(path).st_size, time.monotonic()
+        for _ in range(rounds):
+            for process, path, rate in zip(processes, paths, rates):
+                if process.poll() is not None:
+                    fail(f"{process.args[0]} ended early")
+                process.send_signal(signal.SIGCONT)
+                time.sleep(RESUME_S)
+                size1, t1 = os.stat(path).st_size, time.monotonic()
+                time.sleep(WINDOW_S)
+                size2, t2 = os.stat(path).st_size, time.monotonic()
+                process.send_signal(signal.SIGSTOP)
+                rate.append((size2 - size1) / len(TRACE) / (t2 - t1))
     finally:
-        end(process)
+        for process in processes:
+            process.send_signal(signal.SIGCONT)
+            end(process)
     # What was counted must be the trace of the jump, nothing else.
-    with open(path, "rb") as trace:
-        trace.seek(size1)
-        sample = trace.read(len(TRACE) * 200)
-    start = sample.find(TRACE)
-    body = sample[start:start + len(TRACE) * 100]
-    if start < 0 or start >= len(TRACE) or body != TRACE * 100:
-        fail(f"{command[0]} did not write the expected trace")
-    os.remove(path)
-    return (size2 - size1) / len(TRACE) / (t2 - t1)
+    for command, path in zip(commands, paths):
+        with open(path, "rb") as trace:
+            trace.seek(os.stat(path).st_size // 2)
+            sample = trace.read(len(TRACE) * 200)
+        start = sample.find(TRACE)
+        if start < 0 or start >= len(TRACE) or sample[start:start + len(TRACE) * 100] != TRACE * 100:
+            fail(f"{command[0]} did not write the expected trace")
+        os.remove(path)
+    return rates
 
 
 def redraw_milliseconds(binary, runs, workdir):
@@ -121,6 +139,18 @@ def peak_resident_kib(command):
     return end(process).ru_maxrss
 
 
+def busy_cpus(seconds=1.0):
+    """CPUs kept busy by other processes over the next `seconds`, from /proc/stat."""
+    def sample():
+        with open("/proc/stat") as stat:
+            fields = [int(value) for value in stat.readline().split()[1:]]
+        return sum(fields), fields[3] + fields[4]  # total, idle + iowait
+    total1, idle1 = sample()
+    time.sleep(seconds)
+    total2, idle2 = sample()
+    return (os.cpu_count() or 1) * (1.0 - (idle2 - idle1) / max(1, total2 - total1))
+
+
 def alternate(runs, measure_a, measure_b):
     """Runs the two measurements in turn, `runs` times each; returns both lists."""
     a, b = [], []
@@ -154,9 +184,11 @@ def main():
         if not os.path.exists(path):
             fail(f"missing {path}: build with CHIP8_BUILD_BENCHMARKS=ON")
 
-    load = os.getloadavg()[0]
-    print(f"Load average at start: {load:.2f}" + ("  (busy machine: figures will be noisy)" if load > 0.5 else ""))
-    print(f"Medians of {args.runs} runs each; emulator and reference alternate.\n")
+    busy = busy_cpus()
+    print(f"CPUs busy with other work before measuring: {busy:.2f} of {os.cpu_count()}"
+          + ("  (a busy machine: the figures will be noisy; retry when it is quiet)" if busy > 0.3 else ""))
+    print(f"Medians of {args.runs} runs each (item 1: {4 * args.runs} windows, item 2: {5 * args.runs} short "
+          "repetitions); emulator and reference alternate.\n")
 
     # One client stays connected throughout, as a desktop's do: otherwise the server resets each
     # time a measured program leaves, and the next one waits for that at its start.
@@ -164,8 +196,7 @@ def main():
     rows = []
     with tempfile.TemporaryDirectory(prefix="chip8-bench-") as workdir:
         print("1/4 instructions per second ...", flush=True)
-        ips, ips_floor = alternate(args.runs, lambda: instructions_per_second([chip8, idle], workdir),
-                                   lambda: instructions_per_second([floor], workdir))
+        ips, ips_floor = instructions_per_second([[chip8, idle], [floor]], 4 * args.runs, workdir)
         rows.append(("1. instructions/s, jump-to-itself program", statistics.median(ips),
                      statistics.median(ips_floor), lambda v: f"{v:,.0f}/s", ">=", 0.9, "x floor",
                      spread(ips, lambda v: f"{v:,.0f}"), spread(ips_floor, lambda v: f"{v:,.0f}")))
@@ -221,8 +252,7 @@ def main():
     print("References: 1. floor_loop: one event poll, 17 key reads and the trace per iteration;")
     print("2. the same frame straight against GL, in the same process; 3. and 4. plain_redraw:")
     print("the same frames as a plain GLFW + GL program.")
-    load = os.getloadavg()[0]
-    print(f"Load average at the end: {load:.2f}")
+    print(f"CPUs busy with other work after measuring: {busy_cpus():.2f} of {os.cpu_count()}")
 
     if args.micro:
         for name in sorted(os.listdir(bench)):
