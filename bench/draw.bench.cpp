@@ -40,6 +40,8 @@ namespace
     void BM_PlainGlDrawCell(benchmark::State& state)
     {
         PlainGl::Scene scene = PlainGl::Build();
+        // Its shader variants compiled before the timing, as the engine's were by earlier runs.
+        PlainGl::Redraw(scene, glfwGetCurrentContext(), 1);
         const glm::mat4 view = glm::ortho(0.0f, 64.0f, 0.0f, 32.0f, -1.0f, 1.0f);
         Window->beginFrame();
         int cell = 0;

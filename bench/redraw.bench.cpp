@@ -17,24 +17,30 @@
 namespace
 {
     JX::Window* Window = nullptr;
+    // Built once and drawn once before any timing: the software rasteriser compiles a program's
+    // shader variants at its first draw, which no repetition should pay for.
+    PlainGl::Scene Plain;
+
+    // The front end's loop over a screen with every cell lit.
+    void EngineFrame(JX::Polygon& pixel)
+    {
+        Window->beginFrame();
+        for (int y = 0; y < PlainGl::Rows; ++y)
+        {
+            for (int x = 0; x < PlainGl::Columns; ++x)
+            {
+                pixel.position = JX::Vector2f(static_cast<float>(x), static_cast<float>(PlainGl::Rows - 1 - y));
+                Window->draw(pixel);
+            }
+        }
+        Window->endFrame();
+    }
 
     void BM_EngineRedraw(benchmark::State& state)
     {
         JX::Polygon pixel(JX::RenderTexture::DefaultVertexArray, false);
         for (auto _ : state)
-        {
-            // The front end's loop over a screen with every cell lit.
-            Window->beginFrame();
-            for (int y = 0; y < PlainGl::Rows; ++y)
-            {
-                for (int x = 0; x < PlainGl::Columns; ++x)
-                {
-                    pixel.position = JX::Vector2f(static_cast<float>(x), static_cast<float>(PlainGl::Rows - 1 - y));
-                    Window->draw(pixel);
-                }
-            }
-            Window->endFrame();
-        }
+            EngineFrame(pixel);
         glFinish();
         state.SetItemsProcessed(state.iterations() * PlainGl::Cells);
     }
@@ -42,13 +48,11 @@ namespace
 
     void BM_PlainGlRedraw(benchmark::State& state)
     {
-        PlainGl::Scene scene = PlainGl::Build();
         GLFWwindow* handle = glfwGetCurrentContext();
         for (auto _ : state)
-            PlainGl::Redraw(scene, handle, PlainGl::Cells);
+            PlainGl::Redraw(Plain, handle, PlainGl::Cells);
         glFinish();
         state.SetItemsProcessed(state.iterations() * PlainGl::Cells);
-        PlainGl::Destroy(scene);
     }
     BENCHMARK(BM_PlainGlRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -66,8 +70,17 @@ int main(int argc, char** argv)
         return 1;
     }
     glfwSwapInterval(0);
+    Plain = PlainGl::Build();
+    {
+        JX::Polygon pixel(JX::RenderTexture::DefaultVertexArray, false);
+        EngineFrame(pixel);
+    }
+    PlainGl::Redraw(Plain, glfwGetCurrentContext(), PlainGl::Cells);
+    glFinish();
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PlainGl::Destroy(Plain);
     delete Window;
     return 0;
 }
