@@ -39,4 +39,6 @@ configure_and_build() {
 }
 
 # A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.
-XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# -noreset: between two short-lived clients the server would otherwise reset, and a test that
+# connects during the reset is refused ("Failed to open display").
+XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
