@@ -17,10 +17,10 @@ namespace JX
     {
     }
 
-    Canvas::Canvas(Vector2u resolution, Rectanglef displaySpace) : RenderTexture(resolution)
+    // A render texture's default coordinate scale is its size in pixels.
+    Canvas::Canvas(Vector2u resolution, Rectanglef displaySpace)
+        : Canvas(resolution, Vector2f(static_cast<float>(resolution.x), static_cast<float>(resolution.y)), displaySpace)
     {
-        m_DisplaySpace = displaySpace;
-        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_Shader);
     }
 
     Canvas::Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace)

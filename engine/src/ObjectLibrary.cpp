@@ -21,6 +21,14 @@ namespace
     // targets and canvases of that engine may still point to them, so they are kept.
     std::vector<JX::Object*> RetiredObjects;
 
+    // Drops a pointer to an object that a shutdown released.
+    template <typename T>
+    void ForgetIfReleased(T*& pointer)
+    {
+        if (pointer != nullptr && !pointer->isLinked())
+            pointer = nullptr;
+    }
+
     // At exit, after the window has torn the chain down, the library's objects are inert:
     // deleting them makes no GL call. Objects still live (the engine never shut down) are left.
     // Defined after the map, so it runs before the map is destroyed.
@@ -217,12 +225,9 @@ namespace JX
         retireReleasedDefault(DefaultVertexArray, "DefaultVertexArray");
         retireReleasedDefault(DefaultTexturedShader, "DefaultTexturedShader");
         retireReleasedDefault(DefaultColoredShader, "DefaultColoredShader");
-        if (RenderTexture::DefaultVertexArray != nullptr && !RenderTexture::DefaultVertexArray->isLinked())
-            RenderTexture::DefaultVertexArray = nullptr;
-        if (RenderTexture::DefaultTexturedShader != nullptr && !RenderTexture::DefaultTexturedShader->isLinked())
-            RenderTexture::DefaultTexturedShader = nullptr;
-        if (RenderTexture::DefaultColoredShader != nullptr && !RenderTexture::DefaultColoredShader->isLinked())
-            RenderTexture::DefaultColoredShader = nullptr;
+        ForgetIfReleased(RenderTexture::DefaultVertexArray);
+        ForgetIfReleased(RenderTexture::DefaultTexturedShader);
+        ForgetIfReleased(RenderTexture::DefaultColoredShader);
 
         if (DefaultVertexArray == nullptr)
         {

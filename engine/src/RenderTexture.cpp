@@ -30,6 +30,13 @@ namespace JX
         {
             return Vector4<float>(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height());
         }
+
+        // A size relative to the texels of the source rectangle, made absolute.
+        Vector2f TexelSize(Texture& texture, Vector2f size, Rectanglef sourceRectangle)
+        {
+            return Vector2f(static_cast<float>(texture.getWidth()) * size.x * sourceRectangle.width(),
+                            static_cast<float>(texture.getHeight()) * size.y * sourceRectangle.height());
+        }
     }
 
     Shader* RenderTexture::DefaultColoredShader = nullptr;
@@ -174,7 +181,8 @@ namespace JX
     void RenderTexture::clear(Color color)
     {
         bind();
-        glCheck(glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
+        const Vector4<float> normalized = NormalizedColor(color);
+        glCheck(glClearColor(normalized.x, normalized.y, normalized.z, normalized.w));
         glCheck(glClear(GL_COLOR_BUFFER_BIT));
     }
 
@@ -192,8 +200,7 @@ namespace JX
         shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
         shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         if (!absoluteSize)
-            size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
-                            static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
+            size = TexelSize(*texture, size, sourceRectangle);
         shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
                                   createModelMatrix(position, size, rotation, rotationCenter));
         shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
@@ -230,8 +237,7 @@ namespace JX
         shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         // A relative size needs a texture for its texel size; without one the size counts as absolute.
         if (!absoluteSize && texture != nullptr)
-            size = Vector2f(static_cast<float>(texture->getWidth()) * size.x * sourceRectangle.width(),
-                            static_cast<float>(texture->getHeight()) * size.y * sourceRectangle.height());
+            size = TexelSize(*texture, size, sourceRectangle);
         shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
                                   createModelMatrix(position, size, rotation, rotationCenter));
         shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));

@@ -22,6 +22,15 @@ namespace JX
         {
             return static_cast<GLsizei>(std::min<std::size_t>(count, INT32_MAX));
         }
+
+        // Deletes the buffer if there is one and forgets its name.
+        void DeleteBuffer(GLuint& buffer)
+        {
+            if (buffer == 0)
+                return;
+            glCheck(glDeleteBuffers(1, &buffer));
+            buffer = 0;
+        }
     }
 
     VertexArray::VertexArray()
@@ -58,21 +67,10 @@ namespace JX
             glCheck(glDeleteVertexArrays(1, &m_VertexArrayID));
             m_VertexArrayID = 0;
         }
-        if (m_VertexBufferID != 0)
-        {
-            glCheck(glDeleteBuffers(1, &m_VertexBufferID));
-            m_VertexBufferID = 0;
-        }
-        if (m_HasIndices && m_IndexBufferID != 0)
-        {
-            glCheck(glDeleteBuffers(1, &m_IndexBufferID));
-            m_IndexBufferID = 0;
-        }
-        if (m_HasTextureCoordinates && m_TextureCoordinateBufferID != 0)
-        {
-            glCheck(glDeleteBuffers(1, &m_TextureCoordinateBufferID));
-            m_TextureCoordinateBufferID = 0;
-        }
+        // The index and texture coordinate buffers exist only once their first entry was added.
+        DeleteBuffer(m_VertexBufferID);
+        DeleteBuffer(m_IndexBufferID);
+        DeleteBuffer(m_TextureCoordinateBufferID);
         m_UploadedVertexCount = 0;
         m_UploadedIndexCount = 0;
     }
