@@ -21,6 +21,8 @@
 namespace
 {
     JX::Window* Window = nullptr;
+    // Built and drawn once in main, so no run of the plain benchmark pays for compiling it.
+    PlainGl::Scene Plain;
 
     void BM_DrawPolygon(benchmark::State& state)
     {
@@ -29,7 +31,8 @@ namespace
         int cell = 0;
         for (auto _ : state)
         {
-            pixel.position = JX::Vector2f(static_cast<float>(cell % 64), static_cast<float>(cell / 64));
+            pixel.position = JX::Vector2f(static_cast<float>(cell % PlainGl::Columns),
+                                          static_cast<float>(cell / PlainGl::Columns));
             Window->draw(pixel);
             cell = (cell + 1) % PlainGl::Cells;
         }
@@ -39,19 +42,16 @@ namespace
 
     void BM_PlainGlDrawCell(benchmark::State& state)
     {
-        PlainGl::Scene scene = PlainGl::Build();
-        // Its shader variants compiled before the timing, as the engine's were by earlier runs.
-        PlainGl::Redraw(scene, glfwGetCurrentContext(), 1);
-        const glm::mat4 view = glm::ortho(0.0f, 64.0f, 0.0f, 32.0f, -1.0f, 1.0f);
+        const glm::mat4 view = glm::ortho(0.0f, static_cast<float>(PlainGl::Columns), 0.0f,
+                                          static_cast<float>(PlainGl::Rows), -1.0f, 1.0f);
         Window->beginFrame();
         int cell = 0;
         for (auto _ : state)
         {
-            PlainGl::DrawCell(scene, view, cell % 64, cell / 64);
+            PlainGl::DrawCell(Plain, view, cell % PlainGl::Columns, cell / PlainGl::Columns);
             cell = (cell + 1) % PlainGl::Cells;
         }
         glFinish();
-        PlainGl::Destroy(scene);
     }
     BENCHMARK(BM_PlainGlDrawCell);
 
@@ -139,8 +139,14 @@ int main(int argc, char** argv)
         return 1;
     }
     glfwSwapInterval(0);
+    Plain = PlainGl::Build();
+    // Its shader variants compiled before any timing, as the engine's are by its first draws.
+    PlainGl::Redraw(Plain, glfwGetCurrentContext(), 1);
+    glFinish();
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PlainGl::Destroy(Plain);
     delete Window;
     return 0;
 }

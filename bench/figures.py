@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the emulator's four performance figures, each beside its reference (floor).
 
-Usage (under an X server, as ./bench.sh runs it):
+Usage (under an X server started with -noreset, as ./bench.sh runs it):
     figures.py BUILD_DIR [--runs N] [--micro]
 
 BUILD_DIR is a release build with CHIP8_BUILD_BENCHMARKS=ON. Every figure is the median of
@@ -23,6 +23,7 @@ with the emulator so that a change in the machine's load hits both alike.
 """
 
 import argparse
+import collections
 import json
 import os
 import signal
@@ -39,6 +40,10 @@ SETTLE_S = 1.0    # start-up left behind before counting instructions
 RESUME_S = 0.1    # a stopped program running again before its window starts
 WINDOW_S = 0.5    # one counting window
 MEMORY_S = 3.0    # length of a run measured for memory
+
+# One line of the table: the figure, its reference, how to print them, the goal, and the
+# spread of the runs (empty where the benchmark reports only a median).
+Row = collections.namedtuple("Row", "name value reference fmt op goal unit spread reference_spread")
 
 
 def fail(message):
@@ -190,26 +195,23 @@ def main():
     print(f"Medians of {args.runs} runs each (item 1: {4 * args.runs} windows, item 2: {5 * args.runs} short "
           "repetitions); emulator and reference alternate.\n")
 
-    # One client stays connected throughout, as a desktop's do: otherwise the server resets each
-    # time a measured program leaves, and the next one waits for that at its start.
-    keeper = subprocess.Popen([probe, "--hold"], stdin=subprocess.PIPE)
     rows = []
     with tempfile.TemporaryDirectory(prefix="chip8-bench-") as workdir:
         print("1/4 instructions per second ...", flush=True)
         ips, ips_floor = instructions_per_second([[chip8, idle], [floor]], 4 * args.runs, workdir)
-        rows.append(("1. instructions/s, jump-to-itself program", statistics.median(ips),
+        rows.append(Row("1. instructions/s, jump-to-itself program", statistics.median(ips),
                      statistics.median(ips_floor), lambda v: f"{v:,.0f}/s", ">=", 0.9, "x floor",
                      spread(ips, lambda v: f"{v:,.0f}"), spread(ips_floor, lambda v: f"{v:,.0f}")))
 
         print("2/4 full-screen redraw ...", flush=True)
         engine_ms, plain_ms = redraw_milliseconds(os.path.join(bench, "bench_redraw"), args.runs, workdir)
-        rows.append(("2. ms per full-screen redraw (2048 quads)", engine_ms, plain_ms, lambda v: f"{v:.3f} ms",
+        rows.append(Row("2. ms per full-screen redraw (2048 quads)", engine_ms, plain_ms, lambda v: f"{v:.3f} ms",
                      "<=", 1.15, "x plain GL", "", ""))
 
         print("3/4 start-up to first presented frame ...", flush=True)
         start, start_floor = alternate(args.runs, lambda: first_frame_milliseconds(probe, [chip8, fill]),
                                        lambda: first_frame_milliseconds(probe, [plain]))
-        rows.append(("3. ms from start to first presented frame", statistics.median(start),
+        rows.append(Row("3. ms from start to first presented frame", statistics.median(start),
                      statistics.median(start_floor), lambda v: f"{v:.1f} ms", "<", 150.0, "ms",
                      spread(start, lambda v: f"{v:.1f}"), spread(start_floor, lambda v: f"{v:.1f}")))
 
@@ -219,30 +221,28 @@ def main():
         print("4/4 peak resident memory ...", flush=True)
         rss, rss_plain = alternate(args.runs, lambda: peak_resident_kib([chip8, demo]),
                                    lambda: peak_resident_kib([plain]))
-        rows.append(("4. peak resident memory, bundled demo", statistics.median(rss), statistics.median(rss_plain),
+        rows.append(Row("4. peak resident memory, bundled demo", statistics.median(rss), statistics.median(rss_plain),
                      lambda v: f"{v / 1024:.1f} MiB", "<=", 1.1, "x plain GL",
                      spread(rss, lambda v: f"{v / 1024:.1f}"), spread(rss_plain, lambda v: f"{v / 1024:.1f}")))
 
-    keeper.stdin.close()
-    keeper.wait()
-
     print()
     print(f"{'Figure':44} {'Measured':>14} {'Reference':>14} {'Ratio':>7}  {'Goal':17} Met")
-    for name, value, reference, fmt, op, goal, unit, _, _ in rows:
-        ratio = value / reference
-        checked = value if unit == "ms" else ratio
-        met = checked >= goal if op == ">=" else checked <= goal if op == "<=" else checked < goal
-        print(f"{name:44} {fmt(value):>14} {fmt(reference):>14} {ratio:7.3f}  {op + ' ' + str(goal) + ' ' + unit:17} "
+    for row in rows:
+        ratio = row.value / row.reference
+        checked = row.value if row.unit == "ms" else ratio
+        met = checked >= row.goal if row.op == ">=" else checked <= row.goal if row.op == "<=" else checked < row.goal
+        goal = f"{row.op} {row.goal} {row.unit}"
+        print(f"{row.name:44} {row.fmt(row.value):>14} {row.fmt(row.reference):>14} {ratio:7.3f}  {goal:17} "
               f"{'yes' if met else 'NO'}")
     start_row = rows[2]
-    if start_row[1] >= start_row[5] and start_row[2] >= start_row[5]:
-        print(f"   3. is bounded by the plain program's own start-up ({start_row[2]:.1f} ms): the goal lies below "
-              "the floor here.")
+    if start_row.value >= start_row.goal and start_row.reference >= start_row.goal:
+        print(f"   3. is bounded by the plain program's own start-up ({start_row.reference:.1f} ms): the goal lies "
+              "below the floor here.")
     print()
     print("Spread (min .. max) of the runs:")
-    for name, _, _, _, _, _, _, own, ref in rows:
-        if own:
-            print(f"  {name:44} {own}  (reference {ref})")
+    for row in rows:
+        if row.spread:
+            print(f"  {row.name:44} {row.spread}  (reference {row.reference_spread})")
     print()
     print("Start-up of the plain GL program, medians in ms from just before its spawn to the end of each")
     print(f"phase: in main {phase['main']:.1f}, glfwInit {phase['init']:.1f}, window with its 3.3 core context "

@@ -7,10 +7,9 @@
 // Xvfb's default weave of black and white pixels, so an unpainted window never passes.
 // Prints the milliseconds from just before the spawn to the poll that saw the frame, then ends
 // the program (SIGTERM). Exit status 1 on a timeout or when the program ends first.
-//   first_frame --hold
-// only keeps a connection to the X server open until its standard input ends: an X server
-// resets itself whenever its last client leaves, and a program connecting during the reset
-// waits for it (tens of milliseconds under Xvfb), which a desktop never makes it do.
+// Run it on a server started with -noreset, as ./bench.sh does: otherwise the server resets
+// whenever its last client leaves, and a program connecting during the reset waits for it (tens
+// of milliseconds under Xvfb), which a desktop never makes it do.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -113,32 +112,12 @@ namespace
 
     void Usage()
     {
-        std::fprintf(stderr, "usage: first_frame [--poll-us N] [--timeout-ms N] -- program [arguments...]\n"
-                             "       first_frame --hold\n");
-    }
-
-    int Hold()
-    {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-        {
-            std::fprintf(stderr, "first_frame: no X display\n");
-            return 2;
-        }
-        char buffer[64];
-        while (read(STDIN_FILENO, buffer, sizeof buffer) > 0)
-        {
-        }
-        XCloseDisplay(display);
-        return 0;
+        std::fprintf(stderr, "usage: first_frame [--poll-us N] [--timeout-ms N] -- program [arguments...]\n");
     }
 }
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--hold") == 0)
-        return Hold();
-
     long pollMicroseconds = 500;
     double timeoutMs = 10000.0;
     int first = 1;
