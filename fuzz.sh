@@ -55,11 +55,14 @@ run_fuzzer() {
   [ -d "$ROOT/fuzz/regressions/$TARGET" ] && dirs+=("$ROOT/fuzz/regressions/$TARGET")
   mkdir -p "$scratch" "$artifacts"
 
+  local options
+  read -ra options < "$BUILD/fuzz/$TARGET.options"
+
   echo "=== fuzzing $TARGET for $seconds s (log: $log) ==="
   # The full log goes to the file; the terminal gets the progress pulses and any error.
   set +e
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    "$BUILD/fuzz/$TARGET" -max_len=4428 -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
+    "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
     tee "$log" | grep --line-buffered -E '^#[0-9]+[[:space:]]+pulse|^Done|ERROR|^SUMMARY'
   local status=${PIPESTATUS[0]}
@@ -84,10 +87,7 @@ case "$mode" in
     ;;
   soak)
     install_missing "${RUN_PACKAGES[@]}" xvfb xauth xdotool
-    RELEASE="$ROOT/build/release"
-    cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF \
-      -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
-    cmake --build "$RELEASE" -j "$JOBS" --target chip8 demo_rom >/dev/null
+    build_release
     "${XVFB[@]}" bash "$ROOT/scripts/soak.sh" "$RELEASE/chip8" "$RELEASE/roms/demo.ch8" "$seconds"
     ;;
 esac

@@ -38,6 +38,14 @@ configure_and_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
+# build_release: the emulator and the bundled demo, optimised, in build/release; sets RELEASE.
+build_release() {
+  RELEASE="$ROOT/build/release"
+  cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF \
+    -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
+  cmake --build "$RELEASE" -j "$JOBS" --target chip8 demo_rom >/dev/null
+}
+
 # A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.
 # -noreset: between two short-lived clients the server would otherwise reset, and a test that
 # connects during the reset is refused ("Failed to open display").

@@ -4,6 +4,7 @@
 # the emulator's resident memory after ten seconds and at the end.
 set -euo pipefail
 chip8="$1" program="$2" seconds="$3"
+limit_kb=2048
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
@@ -45,9 +46,9 @@ final="$(rss_kb "$pid")"
 echo "Resident memory after $seconds s: $final kB"
 baseline="${baseline:-$final}"
 growth=$((final - baseline))
-echo "Growth: $growth kB (limit 2048 kB)"
+echo "Growth: $growth kB (limit $limit_kb kB)"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
-[ "$growth" -le 2048 ]
+[ "$growth" -le "$limit_kb" ]
