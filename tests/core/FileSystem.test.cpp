@@ -1,5 +1,6 @@
 #include "Core/FileSystem.h"
 
+#include "ChildProcess.h"
 #include "ImageFiles.h"
 #include "StdoutCapture.h"
 
@@ -7,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +17,6 @@ using JX::FileSystem;
 
 namespace
 {
-    // Writes `text` to `path` byte for byte.
-    void WriteText(const std::string& path, const std::string& text)
-    {
-        std::ofstream file(path, std::ios::binary);
-        file << text;
-    }
-
     // The test binary's directory, found without the code under test.
     std::string ExecutableDirectory()
     {
@@ -49,7 +42,7 @@ TEST(FileSystem, ReadFileTakesRelativePathsFromTheExecutable)
 {
     const std::string name = "FileSystem.relative.txt";
     JXTest::ScopedFile file(FileSystem::GetWorkingDirectory() + name);
-    WriteText(file.path(), SampleText);
+    JXTest::WriteWholeFile(file.path(), SampleText);
 
     // Somewhere else, so a path taken from the current directory would miss.
     ASSERT_EQ(chdir("/"), 0);
@@ -71,7 +64,7 @@ TEST(FileSystem, ReadFileTakesAbsolutePathsAsTheyStand)
     std::filesystem::create_directories(directory);
     const std::string absolute = (directory / "absolute.txt").string();
     JXTest::ScopedFile file(absolute);
-    WriteText(absolute, SampleText);
+    JXTest::WriteWholeFile(absolute, SampleText);
 
     std::string contents;
     EXPECT_TRUE(FileSystem::ReadFile(absolute, contents, true));
@@ -90,7 +83,7 @@ TEST(FileSystem, ReadFileTakesAbsolutePathsAsTheyStand)
 TEST(FileSystem, ReadFileOfAnEmptyFileGivesEmptyContents)
 {
     JXTest::ScopedFile file(FileSystem::GetWorkingDirectory() + "FileSystem.empty.txt");
-    WriteText(file.path(), "");
+    JXTest::WriteWholeFile(file.path(), "");
     std::string contents = "old";
     EXPECT_TRUE(FileSystem::ReadFile("FileSystem.empty.txt", contents, false));
     EXPECT_EQ(contents, "");
@@ -169,7 +162,7 @@ TEST(FileSystem, ReadImageFailuresLogAndGiveNoPixels)
 {
     const std::string directory = FileSystem::GetWorkingDirectory();
     JXTest::ScopedFile text(directory + "FileSystem.not-an-image.png");
-    WriteText(text.path(), "this is not a picture");
+    JXTest::WriteWholeFile(text.path(), "this is not a picture");
 
     struct Row
     {

@@ -2,6 +2,7 @@
 // window, the window read back as pixels, standard output and the exit status compared.
 
 #include "ChildProcess.h"
+#include "GlSupport.h"
 #include "StdoutCapture.h"
 #include "XInput.h"
 #include "XWindow.h"
@@ -13,8 +14,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +87,16 @@ namespace
         return count;
     }
 
+    // What the "pattern" program draws: full 8 x 8 blocks in two corners and the glyph A.
+    Cells PatternCells()
+    {
+        Cells cells;
+        cells.sprite(0, 0, std::vector<unsigned char>(8, 0xFF));
+        cells.sprite(60, 28, std::vector<unsigned char>(8, 0xFF));
+        cells.sprite(20, 10, Glyphs[0xA]);
+        return cells;
+    }
+
     // Waits until the window shows exactly `cells`; on failure saves what it showed.
     ::testing::AssertionResult Shows(unsigned long window, const Cells& cells, const std::string& name)
     {
@@ -142,7 +155,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server: run them under xvfb-run";
+            ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
             ASSERT_TRUE(m_Input.isOpen()) << "cannot reach the X server named by DISPLAY with XTest";
         }
 
@@ -156,23 +169,21 @@ namespace
             return window;
         }
 
-        // Closes the window as a window manager would and expects a clean exit.
-        void closeAndExpectCleanExit(unsigned long window)
+        // Closes the window as a window manager would and expects a clean exit. Returns the
+        // whole standard output, read once.
+        std::string closeAndExpectCleanExit(unsigned long window)
         {
-            ASSERT_TRUE(JXTest::RequestClose(window));
-            ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
-            EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
-            const std::string output = m_App->output();
-            EXPECT_NE(output.find(ShutdownLine), std::string::npos);
-            EXPECT_EQ(m_App->errors(), "");
+            std::optional<std::string> output;
+            closeAndCheckExit(window, output);
+            return output ? *output : m_App->output();
         }
 
         // Output size now and again after `milliseconds`: equal while the machine is paused.
         std::pair<std::size_t, std::size_t> outputGrowth(int milliseconds)
         {
-            const std::size_t before = m_App->output().size();
+            const std::size_t before = m_App->outputSize();
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            return {before, m_App->output().size()};
+            return {before, m_App->outputSize()};
         }
 
         void tap(JXTest::XInput::KeySym key)
@@ -184,20 +195,27 @@ namespace
 
         JXTest::XInput m_Input;
         std::unique_ptr<ChildProcess> m_App;
+
+    private:
+        // The checks of closeAndExpectCleanExit; `output` is filled once the emulator ended.
+        void closeAndCheckExit(unsigned long window, std::optional<std::string>& output)
+        {
+            ASSERT_TRUE(JXTest::RequestClose(window));
+            ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
+            EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
+            output = m_App->output();
+            EXPECT_NE(output->find(ShutdownLine), std::string::npos);
+            EXPECT_EQ(m_App->errors(), "");
+        }
     };
 }
 
 TEST_F(Chip8App, ShowsTheFrameBufferTheProgramDrew)
 {
     const unsigned long window = start({Program("pattern")});
-    Cells expected;
-    expected.sprite(0, 0, std::vector<unsigned char>(8, 0xFF));
-    expected.sprite(60, 28, std::vector<unsigned char>(8, 0xFF));
-    expected.sprite(20, 10, Glyphs[0xA]);
-    EXPECT_TRUE(Shows(window, expected, "pattern"));
+    EXPECT_TRUE(Shows(window, PatternCells(), "pattern"));
 
-    closeAndExpectCleanExit(window);
-    const std::string output = m_App->output();
+    const std::string output = closeAndExpectCleanExit(window);
     // Engine start-up lines, the loop, the program's trace from 0x200, the shutdown.
     EXPECT_LT(output.find(StartLine),
               output.find("Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0xA2"));
@@ -245,24 +263,25 @@ TEST_F(Chip8App, SpaceBarPausesAndResumesTheMachine)
     auto [heldBefore, heldAfter] = outputGrowth(500);
     EXPECT_GT(heldAfter, heldBefore) << "the machine should run again while the key is held";
     ASSERT_TRUE(m_Input.releaseKey(XK_space));
+    // The emulator reads the key's state once a loop: a release and a press it takes in with
+    // the same event poll look like a key never let go. A finger is never that quick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     tap(XK_space);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto [againBefore, againAfter] = outputGrowth(500);
     EXPECT_EQ(againAfter, againBefore) << "a second press pauses again";
 
-    closeAndExpectCleanExit(window);
     // The trace of a jump to itself, repeated: nothing else ran.
-    const std::string output = m_App->output();
+    const std::string output = closeAndExpectCleanExit(window);
     EXPECT_EQ(Count(output, "Current OPCODE: 0x1200\n"), Count(output, "Starting Emulation Cycle...\n"));
 }
 
 TEST_F(Chip8App, ClosingTheWindowEndsTheProgramWithStatusZero)
 {
     const unsigned long window = start({Program("idle")});
-    closeAndExpectCleanExit(window);
     // The shutdown line ends the program's own output; only the engine's teardown follows it.
-    const std::string output = m_App->output();
+    const std::string output = closeAndExpectCleanExit(window);
     const std::string tail = output.substr(output.find(ShutdownLine) + ShutdownLine.size());
     EXPECT_EQ(tail.find("Starting Emulation Cycle"), std::string::npos);
 }
@@ -341,9 +360,7 @@ TEST_P(Chip8AppRefuses, PrintsWhyAndRunsWithoutAProgram)
     const std::vector<std::string> arguments = GetParam().make(scratch);
     const unsigned long window = start(arguments);
     ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x0000\n", StartSeconds));
-    closeAndExpectCleanExit(window);
-
-    const std::string output = m_App->output();
+    const std::string output = closeAndExpectCleanExit(window);
     const std::string startup = output.substr(0, output.find(StartLine));
     std::string expected = GetParam().line;
     if (const auto at = expected.find("%s"); at != std::string::npos)
@@ -380,8 +397,7 @@ TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
     }
     ASSERT_EQ(truncate(huge.c_str(), 8LL << 30), 0) << "cannot make an 8 GiB sparse file";
     window = start({huge});
-    closeAndExpectCleanExit(window);
-    const std::string output = m_App->output();
+    const std::string output = closeAndExpectCleanExit(window);
     EXPECT_NE(output.find("ROM too large to fit in memory\n" + StartLine), std::string::npos);
     EXPECT_LT(m_App->peakResidentKilobytes(), baselineKb + 32 * 1024)
         << "peak " << m_App->peakResidentKilobytes() << " kB against " << baselineKb << " kB without a program";
@@ -395,10 +411,6 @@ TEST_F(Chip8App, LoadsAProgramWhosePathHasSpacesAndNonAsciiCharacters)
     std::ofstream(path, std::ios::binary) << source.rdbuf();
 
     const unsigned long window = start({path});
-    Cells expected;
-    expected.sprite(0, 0, std::vector<unsigned char>(8, 0xFF));
-    expected.sprite(60, 28, std::vector<unsigned char>(8, 0xFF));
-    expected.sprite(20, 10, Glyphs[0xA]);
-    EXPECT_TRUE(Shows(window, expected, "non-ascii"));
+    EXPECT_TRUE(Shows(window, PatternCells(), "non-ascii"));
     closeAndExpectCleanExit(window);
 }

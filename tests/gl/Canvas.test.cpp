@@ -16,6 +16,7 @@ using JX::Rectanglef;
 using JX::Vector2f;
 using JX::Vector2u;
 using JXTest::FilledBox;
+using JXTest::ExpectRectangle;
 using JXTest::FindPixels;
 using JXTest::Pixel;
 
@@ -31,14 +32,6 @@ namespace
     {
     };
 
-    void ExpectRectangle(const Rectanglef& actual, const Rectanglef& expected)
-    {
-        EXPECT_EQ(actual.position, expected.position);
-        EXPECT_EQ(actual.size, expected.size);
-    }
-
-    bool IsRed(const Pixel& pixel) { return pixel == Pixel(255, 0, 0); }
-    bool IsBlue(const Pixel& pixel) { return pixel == Pixel(0, 0, 255); }
 }
 
 TEST_F(CanvasTest, ConstructorsSetResolutionScaleAndDisplaySpace)
@@ -112,7 +105,7 @@ TEST_F(CanvasInWindowTest, DrawnIntoTheDisplayBufferCoversItsDisplaySpace)
     // bottom-left quarter (blue) lands at the bottom-left of that area.
     const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 512, 256);
     EXPECT_EQ(FindPixels(pixels, [](const Pixel& p) { return p != Pixel(0, 0, 0); }), FilledBox(256, 0, 511, 255));
-    EXPECT_EQ(FindPixels(pixels, IsBlue), FilledBox(256, 0, 383, 127));
-    EXPECT_EQ(FindPixels(pixels, IsRed).count, 256 * 256 - 128 * 128);
+    EXPECT_EQ(FindPixels(pixels, Pixel(0, 0, 255)), FilledBox(256, 0, 383, 127));
+    EXPECT_EQ(FindPixels(pixels, Pixel(255, 0, 0)).count, 256 * 256 - 128 * 128);
     delete canvas;
 }

@@ -26,8 +26,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE(JXTest::HasDisplay()) << "No X display: run the GL tests under xvfb-run -a -s \"-screen 0 "
-                                                 "1280x1024x24\"";
+            ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
         }
 
         void TearDown() override

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <type_traits>
 
 namespace
@@ -20,13 +19,6 @@ namespace
     class Polygon : public JXTest::GlTest
     {
     };
-
-    std::string Unlinking(const JX::Object* object)
-    {
-        std::ostringstream text;
-        text << "Unlinking: " << static_cast<const void*>(object);
-        return JXTest::LogLine("DEBUG", "ObjectChain", text.str());
-    }
 }
 
 static_assert(std::is_base_of_v<JX::Drawable, JX::Sprite>);
@@ -89,7 +81,7 @@ TEST_F(Polygon, LeavesABorrowedVertexArrayAlive)
 TEST_F(Polygon, DeletesAnOwnedVertexArray)
 {
     JX::VertexArray* vertexArray = new JX::VertexArray();
-    const std::string expected = Unlinking(vertexArray);
+    const std::string expected = JXTest::UnlinkingLine(vertexArray);
 
     JXTest::GlCallRecorder recorder;
     const std::string out = JXTest::CaptureStdout([&] { JX::Polygon polygon(vertexArray, true); });

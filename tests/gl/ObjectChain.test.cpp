@@ -14,13 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 using JXTest::CaptureStdout;
+using JXTest::LinkingLine;
 using JXTest::LogLine;
+using JXTest::UnlinkingLine;
 
 extern const char* defaultColoredVertexShaderSource;
 extern const char* defaultColoredFragmentShaderSource;
@@ -54,24 +55,6 @@ namespace
         Bare() { link(); }
         ~Bare() override { unlink(); }
     };
-
-    // An address as the chain prints it.
-    std::string Address(const JX::Object* object)
-    {
-        std::ostringstream text;
-        text << static_cast<const void*>(object);
-        return text.str();
-    }
-
-    std::string Linking(const JX::Object* object)
-    {
-        return LogLine("DEBUG", "ObjectChain", "Linking in: " + Address(object));
-    }
-
-    std::string Unlinking(const JX::Object* object)
-    {
-        return LogLine("DEBUG", "ObjectChain", "Unlinking: " + Address(object));
-    }
 
     // The chain behind the head, in order.
     std::vector<JX::Object*> ChainMembers()
@@ -119,14 +102,12 @@ TEST_F(ObjectChain, InitializeLogsTheHeadThenLinksTheDefaultEntries)
     ASSERT_NE(head, nullptr);
     EXPECT_FALSE(head->isLinked());
 
-    std::string expected = LogLine("DEBUG", "ObjectChain", "Head is: " + Address(head));
+    std::string expected = LogLine("DEBUG", "ObjectChain", "Head is: " + JXTest::ObjectAddress(head));
     for (const auto& [name, object] : {std::pair{"DefaultVertexArray", DefaultVertexArray()},
                                        std::pair{"DefaultTexturedShader", DefaultTexturedShader()},
                                        std::pair{"DefaultColoredShader", DefaultColoredShader()}})
     {
-        expected += LogLine("WARNING", "ObjectLibrary", std::string("Object ") + name + " could not be found in the library!");
-        expected += Linking(object);
-        expected += LogLine("DEBUG", "ObjectLibrary", std::string("Object ") + name + " has been added to the library!");
+        expected += JXTest::LibraryAddedLines(name, object);
     }
     EXPECT_EQ(out, expected);
 
@@ -157,8 +138,8 @@ TEST_F(ObjectChain, TearDownReleasesOldestFirstAndDeletesNothing)
 
     const std::string out = CaptureStdout([] { JX::ObjectChain::TearDown(); });
 
-    EXPECT_EQ(out, Unlinking(DefaultVertexArray()) + Unlinking(DefaultTexturedShader()) +
-                       Unlinking(DefaultColoredShader()) + Unlinking(a) + Unlinking(b) + Unlinking(c));
+    EXPECT_EQ(out, UnlinkingLine(DefaultVertexArray()) + UnlinkingLine(DefaultTexturedShader()) +
+                       UnlinkingLine(DefaultColoredShader()) + UnlinkingLine(a) + UnlinkingLine(b) + UnlinkingLine(c));
     EXPECT_EQ(Events, (std::vector<std::string>{"release A", "release B", "release C"}));
     EXPECT_FALSE(JX::ObjectChain::GetIsInitialized());
     EXPECT_EQ(JX::ObjectChain::GetHead(), nullptr);
@@ -268,7 +249,7 @@ TEST_F(ObjectChain, SecondStartUpRecreatesTheReleasedDefaults)
 
     Events.clear();
     const std::string out = CaptureStdout([] { JX::ObjectChain::TearDown(); });
-    EXPECT_EQ(out, Unlinking(second[0]) + Unlinking(second[1]) + Unlinking(second[2]));
+    EXPECT_EQ(out, UnlinkingLine(second[0]) + UnlinkingLine(second[1]) + UnlinkingLine(second[2]));
     EXPECT_TRUE(Events.empty()) << "the probe made before the start-up is not in the chain";
     EXPECT_EQ(JX::ObjectChain::GetHead(), nullptr);
     delete before;
@@ -293,13 +274,13 @@ TEST_F(ObjectChain, AnObjectDestroyedWhileUpLeavesItsNeighboursJoined)
     Events.clear();
 
     std::string out = CaptureStdout([&] { delete b; });
-    EXPECT_EQ(out, Unlinking(b));
+    EXPECT_EQ(out, UnlinkingLine(b));
     EXPECT_EQ(Events, (std::vector<std::string>{"release B"}));
     EXPECT_EQ(JX::ObjectChain::GetNext(a), c);
 
     // Removing the tail makes its predecessor the tail; the next object is appended there.
     out = CaptureStdout([&] { delete c; });
-    EXPECT_EQ(out, Unlinking(c));
+    EXPECT_EQ(out, UnlinkingLine(c));
     EXPECT_EQ(JX::ObjectChain::GetTail(), a);
     Probe* d = new Probe("D");
     EXPECT_EQ(JX::ObjectChain::GetNext(lastDefault), a);
@@ -326,7 +307,7 @@ TEST_F(ObjectChain, LinkAndUnlinkAreIdempotent)
     EXPECT_TRUE(probe.isLinked());
 
     out = CaptureStdout([&] { probe.unlink(); });
-    EXPECT_EQ(out, Unlinking(&probe));
+    EXPECT_EQ(out, UnlinkingLine(&probe));
     EXPECT_EQ(Events, (std::vector<std::string>{"release A"}));
     EXPECT_FALSE(probe.isLinked());
 
@@ -357,7 +338,7 @@ TEST_F(ObjectChain, BaseOperationsWarnWhenNotOverridden)
     JX::ObjectChain::Initialize();
     Bare* bare = nullptr;
     std::string out = CaptureStdout([&] { bare = new Bare(); });
-    EXPECT_EQ(out, LogLine("WARNING", "Object", "allocate not implemented!") + Linking(bare));
+    EXPECT_EQ(out, LogLine("WARNING", "Object", "allocate not implemented!") + LinkingLine(bare));
 
     out = CaptureStdout([&] {
         bare->bind();
@@ -366,10 +347,9 @@ TEST_F(ObjectChain, BaseOperationsWarnWhenNotOverridden)
     EXPECT_EQ(out, LogLine("WARNING", "Object", "bind not implemented!") +
                        LogLine("WARNING", "Object", "unbind not implemented!"));
 
-    const std::string address = Address(bare);
+    const std::string unlinking = UnlinkingLine(bare);
     out = CaptureStdout([&] { delete bare; });
-    EXPECT_EQ(out, LogLine("WARNING", "Object", "release not implemented!") +
-                       LogLine("DEBUG", "ObjectChain", "Unlinking: " + address));
+    EXPECT_EQ(out, LogLine("WARNING", "Object", "release not implemented!") + unlinking);
 
     // A plain object is never linked by its constructor: it allocates nothing and logs nothing.
     out = CaptureStdout([] { JX::Object plain; });

@@ -8,6 +8,7 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 
+#include "ChildProcess.h"
 #include "GlSupport.h"
 #include "ImageFiles.h"
 #include "StdoutCapture.h"
@@ -17,14 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using JXTest::CaptureStdout;
+using JXTest::BufferContents;
+using JXTest::LibraryAddedLines;
+using JXTest::LinkingLine;
 using JXTest::LogLine;
+using JXTest::UnlinkingLine;
 
 // The engine's built-in geometry and GLSL, defined at file scope by the library's unit.
 extern std::vector<JX::Vector2f> defaultVertices;
@@ -41,45 +44,15 @@ namespace
     {
     };
 
-    std::string Address(const JX::Object* object)
-    {
-        std::ostringstream text;
-        text << static_cast<const void*>(object);
-        return text.str();
-    }
-
     std::string Library(const std::string& level, const std::string& message)
     {
         return LogLine(level, "ObjectLibrary", message);
-    }
-
-    // The lines a factory writes when it registers a new object under a free name.
-    std::string AddedLines(const std::string& name, const JX::Object* object)
-    {
-        return Library("WARNING", "Object " + name + " could not be found in the library!") +
-               LogLine("DEBUG", "ObjectChain", "Linking in: " + Address(object)) +
-               Library("DEBUG", "Object " + name + " has been added to the library!");
-    }
-
-    // Reads `count` values of a GL buffer.
-    template <typename T>
-    std::vector<T> BufferContents(GLenum target, GLuint buffer, std::size_t count)
-    {
-        std::vector<T> values(count);
-        glBindBuffer(target, buffer);
-        glGetBufferSubData(target, 0, static_cast<GLsizeiptr>(count * sizeof(T)), values.data());
-        return values;
     }
 
     // A file in the executable's directory, where the engine looks for relative paths.
     std::string LocalName(const std::string& stem)
     {
         return "jx_library_test_" + std::to_string(getpid()) + "_" + stem;
-    }
-
-    void WriteText(const std::string& path, const char* text)
-    {
-        std::ofstream(path) << text;
     }
 }
 
@@ -126,12 +99,12 @@ TEST_F(ObjectLibrary, DefaultVertexArrayHoldsTheUploadedUnitQuad)
         EXPECT_EQ(normalized, GL_FALSE);
         EXPECT_EQ(stride, 8);
         ASSERT_NE(buffer, 0);
-        EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer), 8), quadFloats);
+        EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, buffer, 8), quadFloats);
     }
     GLint elements = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
     ASSERT_NE(elements, 0);
-    EXPECT_EQ(BufferContents<unsigned>(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elements), 6),
+    EXPECT_EQ(BufferContents<unsigned>(GL_ELEMENT_ARRAY_BUFFER, elements, 6),
               (std::vector<unsigned>{0, 1, 2, 2, 1, 3}));
 }
 
@@ -201,7 +174,7 @@ TEST_F(ObjectLibrary, FactoriesReturnTheObjectAlreadyRegisteredUnderTheName)
     JX::Texture* first = nullptr;
     std::string out = CaptureStdout([&] { first = JX::ObjectLibrary::CreateTexture("A", JX::Vector2u(2, 2), 4); });
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(out, AddedLines("A", first));
+    EXPECT_EQ(out, LibraryAddedLines("A", first));
     EXPECT_EQ(first->getWidth(), 2);
 
     JXTest::GlCallRecorder recorder;
@@ -225,7 +198,7 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
     });
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(out, Library("WARNING", "Object A is not of the requested type!") +
-                       LogLine("DEBUG", "ObjectChain", "Linking in: " + Address(shader)) +
+                       LinkingLine(shader) +
                        Library("DEBUG", "Object A has been added to the library!"));
 
     JX::Texture* foundTexture = nullptr;
@@ -251,8 +224,8 @@ TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
     JXTest::ScopedFile vertexFile(directory + vertexName);
     JXTest::ScopedFile fragmentFile(directory + fragmentName);
     JXTest::ScopedFile imageFile(directory + imageName);
-    WriteText(vertexFile.path(), defaultColoredVertexShaderSource);
-    WriteText(fragmentFile.path(), defaultColoredFragmentShaderSource);
+    JXTest::WriteWholeFile(vertexFile.path(), defaultColoredVertexShaderSource);
+    JXTest::WriteWholeFile(fragmentFile.path(), defaultColoredFragmentShaderSource);
     ASSERT_TRUE(JXTest::WritePng(imageFile.path(), 3, 2, 4, std::vector<unsigned char>(3 * 2 * 4, 200)));
 
     std::vector<unsigned char> pixels(5 * 7 * 3, 9);
@@ -299,14 +272,13 @@ TEST_F(ObjectLibrary, DeleteObjectReleasesTheObjectAndForgetsTheName)
 {
     JX::Texture* texture = JX::ObjectLibrary::CreateTexture("A", JX::Vector2u(2, 2), 4);
     const long long textureID = texture->getTextureID();
-    const std::string address = Address(texture);
+    const std::string unlinking = UnlinkingLine(texture);
 
     JXTest::GlCallRecorder recorder;
     bool deleted = false;
     std::string out = CaptureStdout([&] { deleted = JX::ObjectLibrary::DeleteObject("A"); });
     EXPECT_TRUE(deleted);
-    EXPECT_EQ(out, LogLine("DEBUG", "ObjectChain", "Unlinking: " + address) +
-                       Library("DEBUG", "Object A has been removed from the library!"));
+    EXPECT_EQ(out, unlinking + Library("DEBUG", "Object A has been removed from the library!"));
     EXPECT_EQ(recorder.calls(), (std::vector<JXTest::GlCall>{{"glDeleteTextures", 1, textureID}}));
 
     JX::Object* found = nullptr;

@@ -85,9 +85,6 @@ namespace
         texture.uploadTextureData(bytes.data(), 16, 16, 4);
     }
 
-    bool IsRed(const Pixel& pixel) { return pixel == Pixel(255, 0, 0); }
-    bool IsGreen(const Pixel& pixel) { return pixel == Pixel(0, 255, 0); }
-
     void ExpectMatricesEqual(const glm::mat4& actual, const glm::mat4& expected)
     {
         for (int column = 0; column < 4; ++column)
@@ -344,13 +341,13 @@ TEST_F(RenderTextureTest, RelativeSizeFollowsTheSourceRegion)
         const char* name;
         bool polygon;
         Rectanglef source;
-        bool (*shows)(const Pixel&);
+        Pixel shows;
     };
     const Case cases[] = {
-        {"sprite, left half", false, Rectanglef(0, 0, 0.5f, 1), IsRed},
-        {"sprite, right half", false, Rectanglef(0.5f, 0, 0.5f, 1), IsGreen},
-        {"textured polygon, left half", true, Rectanglef(0, 0, 0.5f, 1), IsRed},
-        {"textured polygon, right half", true, Rectanglef(0.5f, 0, 0.5f, 1), IsGreen},
+        {"sprite, left half", false, Rectanglef(0, 0, 0.5f, 1), Pixel(255, 0, 0)},
+        {"sprite, right half", false, Rectanglef(0.5f, 0, 0.5f, 1), Pixel(0, 255, 0)},
+        {"textured polygon, left half", true, Rectanglef(0, 0, 0.5f, 1), Pixel(255, 0, 0)},
+        {"textured polygon, right half", true, Rectanglef(0.5f, 0, 0.5f, 1), Pixel(0, 255, 0)},
     };
     for (const Case& c : cases)
     {
@@ -447,7 +444,7 @@ TEST_F(RenderTextureTest, ClearBindsTheTargetForTheFollowingDraws)
 
     EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), FilledBox(0, 0, 7, 7));
     const JXTest::PixelBuffer untouched = ReadRenderTexture(other);
-    EXPECT_EQ(FindPixels(untouched, [](const Pixel& p) { return p == Pixel(0, 0, 255); }), FilledBox(0, 0, 63, 31));
+    EXPECT_EQ(FindPixels(untouched, Pixel(0, 0, 255)), FilledBox(0, 0, 63, 31));
 }
 
 TEST_F(RenderTextureTest, DrawsIssueOnlyTheirGlCalls)
@@ -531,8 +528,8 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
     });
     EXPECT_EQ(output, JXTest::LogLine("WARNING", "Shader", "Cannot find uniform location for: u_textureSource"));
     const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
-    EXPECT_EQ(FindPixels(pixels, IsRed), FilledBox(0, 0, 7, 7));
-    EXPECT_EQ(FindPixels(pixels, IsGreen), FilledBox(8, 0, 15, 7));
+    EXPECT_EQ(FindPixels(pixels, Pixel(255, 0, 0)), FilledBox(0, 0, 7, 7));
+    EXPECT_EQ(FindPixels(pixels, Pixel(0, 255, 0)), FilledBox(8, 0, 15, 7));
 }
 
 TEST_F(RenderTextureTest, TeardownLeavesItInert)

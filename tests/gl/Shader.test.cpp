@@ -5,6 +5,7 @@
 #include "OpenGL/RenderTexture.h"
 #include "OpenGL/Texture.h"
 
+#include "ChildProcess.h"
 #include "GlSupport.h"
 #include "ImageFiles.h"
 #include "StdoutCapture.h"
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -131,13 +130,6 @@ void helper() {
         return LogLine("ERROR", "ShaderLinker", "LINKING_SHADER_FAILED\n" + log);
     }
 
-    std::string Linking(const JX::Object* object)
-    {
-        std::ostringstream text;
-        text << "Linking in: " << static_cast<const void*>(object);
-        return LogLine("DEBUG", "ObjectChain", text.str());
-    }
-
     // The program a shader makes current.
     GLuint ProgramOf(JX::Shader& shader)
     {
@@ -169,7 +161,7 @@ TEST_F(Shader, BuildsTheProgramFromTwoSources)
     JXTest::GlCallRecorder recorder;
     JX::Shader* shader = nullptr;
     const std::string out = CaptureStdout([&] { shader = new JX::Shader(vertexSource, fragmentSource); });
-    EXPECT_EQ(out, Linking(shader));
+    EXPECT_EQ(out, JXTest::LinkingLine(shader));
 
     const std::vector<GlCall>& calls = recorder.calls();
     ASSERT_GE(calls.size(), 3u);
@@ -219,7 +211,7 @@ TEST_F(Shader, ABrokenStageIsReportedWithTheDriversLogAndTheShaderStaysLive)
         JX::Shader* shader = nullptr;
         JXTest::GlCallRecorder recorder;
         const std::string out = CaptureStdout([&] { shader = new JX::Shader(c.vertex, c.fragment); });
-        EXPECT_EQ(out, Linking(shader) + expected);
+        EXPECT_EQ(out, JXTest::LinkingLine(shader) + expected);
         // Live, with its (unusable) program.
         EXPECT_TRUE(shader->isLinked());
         const std::vector<GlCall> programs = recorder.calls({"glCreateProgram"});
@@ -238,12 +230,12 @@ TEST_F(Shader, FileConstructorReadsBothTextsNextToTheProgram)
     const std::string fragmentName = "jx_shader_test_" + std::to_string(getpid()) + ".frag";
     JXTest::ScopedFile vertexFile(directory + vertexName);
     JXTest::ScopedFile fragmentFile(directory + fragmentName);
-    std::ofstream(vertexFile.path()) << vertexSource;
-    std::ofstream(fragmentFile.path()) << fragmentSource;
+    JXTest::WriteWholeFile(vertexFile.path(), vertexSource);
+    JXTest::WriteWholeFile(fragmentFile.path(), fragmentSource);
 
     JX::Shader* shader = nullptr;
     std::string out = CaptureStdout([&] { shader = new JX::Shader(vertexName, fragmentName); });
-    EXPECT_EQ(out, Linking(shader));
+    EXPECT_EQ(out, JXTest::LinkingLine(shader));
     EXPECT_NE(shader->getUniformLocation("u_mat4"), -1);
     delete shader;
 
@@ -258,7 +250,7 @@ TEST_F(Shader, FileConstructorReadsBothTextsNextToTheProgram)
     expected += LinkFailure("", fragmentSource);
 
     out = CaptureStdout([&] { shader = new JX::Shader(missing, fragmentName); });
-    EXPECT_EQ(out, Linking(shader) + expected);
+    EXPECT_EQ(out, JXTest::LinkingLine(shader) + expected);
     EXPECT_TRUE(shader->isLinked());
     delete shader;
 }

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -31,13 +30,6 @@ namespace
     class Texture : public JXTest::GlTest
     {
     };
-
-    std::string Linking(const JX::Object* object)
-    {
-        std::ostringstream text;
-        text << "Linking in: " << static_cast<const void*>(object);
-        return LogLine("DEBUG", "ObjectChain", text.str());
-    }
 
     // The calls of one accepted upload, after the texture was bound.
     std::vector<GlCall> UploadCalls(long long id, int width, int height, int format)
@@ -184,7 +176,7 @@ TEST_F(Texture, OtherChannelCountsAreRefusedButTheSizeIsKept)
     JX::Image image(pixels, 4, 2, 2);
     JX::Texture* texture = nullptr;
     const std::string out = CaptureStdout([&] { texture = new JX::Texture(image); });
-    EXPECT_EQ(out, Linking(texture) + LogLine("WARNING", "Texture", "Unsupported number of channels"));
+    EXPECT_EQ(out, JXTest::LinkingLine(texture) + LogLine("WARNING", "Texture", "Unsupported number of channels"));
     EXPECT_EQ(texture->getWidth(), 4);
     delete texture;
 }
@@ -317,7 +309,7 @@ TEST_F(Texture, MissingFileLeavesTheTextureWithoutStorage)
     JX::Texture* texture = nullptr;
     const std::string out = CaptureStdout([&] { texture = new JX::Texture(name); });
 
-    EXPECT_EQ(out, Linking(texture) +
+    EXPECT_EQ(out, JXTest::LinkingLine(texture) +
                        LogLine("ERROR", "FileSystem",
                                "Image from " + JX::FileSystem::GetWorkingDirectory() + name + " could not be loaded") +
                        LogLine("WARNING", "Texture", "Unsupported number of channels"));

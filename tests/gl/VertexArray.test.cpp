@@ -33,16 +33,6 @@ namespace
         return names;
     }
 
-    // Reads `count` values of a GL buffer.
-    template <typename T>
-    std::vector<T> BufferContents(GLenum target, long long buffer, std::size_t count)
-    {
-        std::vector<T> values(count);
-        glBindBuffer(target, static_cast<GLuint>(buffer));
-        glGetBufferSubData(target, 0, static_cast<GLsizeiptr>(count * sizeof(T)), values.data());
-        return values;
-    }
-
     // The count argument of the last draw call.
     long long LastDrawCount(const JXTest::GlCallRecorder& recorder)
     {
@@ -122,10 +112,10 @@ TEST_F(VertexArray, UploadFillsTheBuffersWithTheAttributeLayout)
     GLint elements = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
     EXPECT_EQ(elements, indices);
-    EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, positions, 8), (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
-    EXPECT_EQ(BufferContents<float>(GL_ARRAY_BUFFER, coordinates, 8),
+    EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, positions, 8), (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, coordinates, 8),
               (std::vector<float>{0, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(BufferContents<int>(GL_ELEMENT_ARRAY_BUFFER, indices, 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(JXTest::BufferContents<int>(GL_ELEMENT_ARRAY_BUFFER, indices, 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
 }
 
 TEST_F(VertexArray, WithoutTextureCoordinatesOnlyAttributeZeroIsEnabled)

@@ -13,6 +13,7 @@
 #include "StdoutCapture.h"
 #include "ValuePrinters.h"
 #include "WindowSupport.h"
+#include "XInput.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -33,10 +34,12 @@ using JX::Rectanglei;
 using JX::Vector2f;
 using JX::Vector2i;
 using JX::Vector2u;
+using JXTest::ExpectRectangle;
 using JXTest::FilledBox;
 using JXTest::FindPixels;
 using JXTest::Pixel;
 using JXTest::PixelBox;
+using JXTest::ResizeAndWait;
 using JXTest::WindowAccess;
 
 static_assert(!std::is_copy_constructible_v<JX::Window>);
@@ -47,27 +50,9 @@ namespace
     {
     };
 
-    void ExpectRectangle(const Rectanglei& actual, const Rectanglei& expected)
-    {
-        EXPECT_EQ(actual.position, expected.position);
-        EXPECT_EQ(actual.size, expected.size);
-    }
-
-    // Resizes through GLFW and polls events until the framebuffer-size callback has brought
-    // the viewport to `viewport`; false when that did not happen within seconds.
-    bool ResizeAndWait(JX::Window& window, Vector2i size, Rectanglei viewport)
-    {
-        window.setSize(size);
-        return JXTest::PollUntil([&] {
-            const Rectanglei actual = window.getViewportRect();
-            return window.getSize() == size && actual.position == viewport.position && actual.size == viewport.size;
-        });
-    }
-
-
-    bool IsBlack(const Pixel& pixel) { return pixel == Pixel(0, 0, 0); }
-    bool IsGrey(const Pixel& pixel) { return pixel == Pixel(128, 128, 128); }
-    bool IsWhite(const Pixel& pixel) { return pixel == Pixel(255, 255, 255); }
+    const Pixel Black(0, 0, 0);
+    const Pixel Grey(128, 128, 128);
+    const Pixel White(255, 255, 255);
 
     // Passes the texture's red channel only, so a frame presented with it is easy to tell.
     constexpr const char* RedVertexSource = R"(#version 330 core
@@ -185,7 +170,7 @@ TEST_F(WindowTest, RealResizesUpdateTheViewport)
 
 TEST(WindowKeepOff, ViewportFillsTheWindow)
 {
-    ASSERT_TRUE(JXTest::HasDisplay());
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
     JXTest::AvoidFocusForNextWindow();
     JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(800, 600), false);
     ASSERT_NE(window, nullptr);
@@ -202,7 +187,7 @@ TEST(WindowKeepOff, ViewportFillsTheWindow)
 
 TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
 {
-    ASSERT_TRUE(JXTest::HasDisplay());
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
     JXTest::AvoidFocusForNextWindow();
     // The four-argument form: the coordinate space follows the window size, not the resolution.
     JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(512, 256), Vector2u(64, 32), true);
@@ -217,7 +202,7 @@ TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
     JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
     quad.size = Vector2f(10.0f, 10.0f);
     window->draw(quad);
-    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*window), IsWhite), FilledBox(0, 0, 7, 7));
+    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*window), White), FilledBox(0, 0, 7, 7));
     delete window;
 }
 
@@ -251,9 +236,9 @@ TEST_F(WindowTest, PresentedFrameIsLetterboxedWithBlackBars)
         m_Window->beginFrame();
         m_Window->draw(quad);
         const JXTest::PixelBuffer frame = JXTest::PresentAndRead(*m_Window);
-        EXPECT_EQ(FindPixels(frame, IsWhite), c.quad);
-        EXPECT_EQ(FindPixels(frame, [](const Pixel& p) { return IsGrey(p) || IsWhite(p); }), c.buffer);
-        EXPECT_EQ(FindPixels(frame, IsBlack).count, c.size.x * c.size.y - c.buffer.count);
+        EXPECT_EQ(FindPixels(frame, White), c.quad);
+        EXPECT_EQ(FindPixels(frame, [](const Pixel& p) { return p == Grey || p == White; }), c.buffer);
+        EXPECT_EQ(FindPixels(frame, Black).count, c.size.x * c.size.y - c.buffer.count);
 
         // Presentation leaves the default framebuffer bound with the window's viewport.
         GLint viewport[4] = {};
@@ -295,9 +280,9 @@ TEST_F(WindowTest, CameraAndDrawsForwardToTheDisplayBuffer)
     m_Window->drawLine(Vector2f(22.5f, 2.0f), Vector2f(22.5f, 4.0f), 1.0f, Color(0, 255, 0));
 
     const JXTest::PixelBuffer buffer = JXTest::PixelBuffer::Read(0, 0, 512, 256);
-    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(0, 0, 255); }), FilledBox(0, 0, 7, 7));
-    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(255, 0, 0); }), FilledBox(80, 0, 87, 7));
-    EXPECT_EQ(FindPixels(buffer, [](const Pixel& p) { return p == Pixel(0, 255, 0); }), FilledBox(160, 0, 167, 15));
+    EXPECT_EQ(FindPixels(buffer, Pixel(0, 0, 255)), FilledBox(0, 0, 7, 7));
+    EXPECT_EQ(FindPixels(buffer, Pixel(255, 0, 0)), FilledBox(80, 0, 87, 7));
+    EXPECT_EQ(FindPixels(buffer, Pixel(0, 255, 0)), FilledBox(160, 0, 167, 15));
 }
 
 TEST_F(WindowTest, ScreenShaderIsOwnedButNeverTheDefault)
@@ -321,8 +306,7 @@ TEST_F(WindowTest, ScreenShaderIsOwnedButNeverTheDefault)
     // The new screen shader presents the frame: white turns red.
     m_Window->setClearColor(255);
     m_Window->beginFrame();
-    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*m_Window), [](const Pixel& p) { return p == Pixel(255, 0, 0); }),
-              FilledBox(0, 0, 511, 255));
+    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*m_Window), Pixel(255, 0, 0)), FilledBox(0, 0, 511, 255));
 
     CountingShader* second = new CountingShader();
     m_Window->setScreenShader(second);
@@ -410,7 +394,7 @@ TEST_F(WindowTest, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
     m_Window->beginFrame();
     m_Window->draw(pixel);
     const JXTest::PixelBuffer buffer = JXTest::PixelBuffer::Read(0, 0, 512, 256);
-    EXPECT_EQ(FindPixels(buffer, IsWhite), FilledBox(24, 40, 31, 47));
+    EXPECT_EQ(FindPixels(buffer, White), FilledBox(24, 40, 31, 47));
 }
 
 TEST_F(WindowTest, UpdateMeasuresTheFrame)
@@ -433,18 +417,18 @@ TEST_F(WindowTest, MaximizeAndRestoreSwitchScreens)
     // Restore without maximize goes back to the size at creation.
     ASSERT_TRUE(ResizeAndWait(*m_Window, Vector2i(300, 200), Rectanglei(0, 25, 300, 150)));
     m_Window->restore();
-    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == Vector2i(512, 256); }));
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return m_Window->getSize() == Vector2i(512, 256); }));
 
     ASSERT_TRUE(ResizeAndWait(*m_Window, Vector2i(400, 300), Rectanglei(0, 50, 400, 200)));
     m_Window->maximize();
-    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == screen; }));
-    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getViewportRect().size.x == screen.x; }));
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return m_Window->getSize() == screen; }));
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return m_Window->getViewportRect().size.x == screen.x; }));
     EXPECT_NE(glfwGetWindowMonitor(JX::InputManager::GetWindowHandle()), nullptr);
     // Already full screen: the saved windowed geometry stays 400 x 300.
     m_Window->maximize();
 
     m_Window->restore();
-    ASSERT_TRUE(JXTest::PollUntil([&] { return m_Window->getSize() == Vector2i(400, 300); }));
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return m_Window->getSize() == Vector2i(400, 300); }));
     EXPECT_EQ(glfwGetWindowMonitor(JX::InputManager::GetWindowHandle()), nullptr);
     EXPECT_EQ(m_Window->getPosition(), startPosition);
 }

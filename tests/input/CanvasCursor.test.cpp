@@ -58,7 +58,8 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE(m_Input.isOpen()) << "No X display with XTest: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+            ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+            ASSERT_TRUE(m_Input.isOpen()) << "cannot reach the X server named by DISPLAY with XTest";
             m_Window = JX::Window::CreateWindow("Canvas cursor", Vector2u(512, 256), Vector2u(512, 256),
                                                 Vector2f(64.0f, 32.0f), true);
             ASSERT_NE(m_Window, nullptr) << "The engine's window could not be created";
@@ -74,23 +75,6 @@ namespace
             if (JX::Window::GetInstance() != nullptr)
                 delete JX::Window::GetInstance();
             JX::InputManager::Reset();
-        }
-
-        // Resizes the window and waits until the framebuffer-size callback has moved the viewport.
-        ::testing::AssertionResult resize(Vector2i size, Rectanglei viewport)
-        {
-            m_Window->setSize(size);
-            const bool done = JXTest::PumpUntil([&] {
-                const Rectanglei now = m_Window->getViewportRect();
-                const Vector2i current = m_Window->getSize();
-                return current.x == size.x && current.y == size.y && now.position == viewport.position &&
-                       now.size == viewport.size;
-            });
-            if (done)
-                return ::testing::AssertionSuccess();
-            const Rectanglei now = m_Window->getViewportRect();
-            return ::testing::AssertionFailure() << "viewport stayed at (" << now.x() << ", " << now.y() << ", "
-                                                 << now.width() << ", " << now.height() << ")";
         }
 
         // Puts the real pointer at (x, y) of the window and waits until the input manager has
@@ -178,7 +162,7 @@ TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheWindow)
 
 TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheLetterboxBarsBeyondItsEdges)
 {
-    ASSERT_TRUE(resize(Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
+    ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
 
     static const CursorCase cases[] = {
         {0, 22, {0.0f, 32.0f}},
@@ -210,7 +194,7 @@ TEST_F(CanvasCursorTest, HalfWidthCanvasMapsOnlyItsHalfOfTheViewport)
 
 TEST_F(CanvasCursorTest, HalfWidthCanvasInALetterboxedWindow)
 {
-    ASSERT_TRUE(resize(Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
+    ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
     // The top half of the viewport: window rows 22 to 150 from the top.
     JX::Canvas* canvas = new JX::Canvas(Vector2u(256, 128), Vector2f(32.0f, 8.0f), Rectanglef(0.0f, 0.5f, 1.0f, 0.5f));
 
@@ -266,7 +250,7 @@ TEST_F(CanvasCursorTest, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
     // Mouse picking end to end: the canvas is composed into the display buffer, which is
     // presented letterboxed, and a marker put at the mapped point must appear right under the
     // real cursor. The canvas's own camera is moved and zoomed so every step of the way counts.
-    ASSERT_TRUE(resize(Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
+    ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
     JX::Canvas* canvas = new JX::Canvas(Vector2u(256, 256), Vector2f(16.0f, 16.0f), Rectanglef(0.5f, 0.0f, 0.5f, 1.0f));
     canvas->setOffset(Vector2f(3.0f, -2.0f));
     canvas->setScale(1.5f);
@@ -298,7 +282,7 @@ TEST_F(CanvasCursorTest, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
         const int row = 300 - 1 - cursor.y;
         EXPECT_EQ(frame.at(cursor.x, row), JXTest::Pixel(255, 0, 0));
         const JXTest::PixelBox red =
-            JXTest::FindPixels(frame, [](const JXTest::Pixel& p) { return p == JXTest::Pixel(255, 0, 0); });
+            JXTest::FindPixels(frame, JXTest::Pixel(255, 0, 0));
         EXPECT_LE(red.maxX - red.minX, 12);
         EXPECT_LE(red.maxY - red.minY, 12);
     }

@@ -1,5 +1,6 @@
 #include "Core/InputManager.h"
 
+#include "GlSupport.h"
 #include "StdoutCapture.h"
 #include "ValuePrinters.h"
 #include "XInput.h"
@@ -34,8 +35,10 @@ namespace
 
         ::testing::AssertionResult open()
         {
+            if (!JXTest::HasDisplay())
+                return ::testing::AssertionFailure() << JXTest::NoDisplayMessage;
             if (!input.isOpen())
-                return ::testing::AssertionFailure() << "no X display with XTest; run under xvfb-run";
+                return ::testing::AssertionFailure() << "cannot reach the X server named by DISPLAY with XTest";
             if (glfwInit() != GLFW_TRUE)
                 return ::testing::AssertionFailure() << "glfwInit failed";
             m_Initialised = true;

@@ -159,7 +159,7 @@ TEST(Instructions, RegisterTable)
             if (assign.slot != NONE)
                 expected[assign.slot] = assign.value;
 
-        const std::string out = JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+        const std::string out = Cycle();
         EXPECT_EQ(out, Trace(0x200, c.word));
         const State actual = ReadState();
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
@@ -184,7 +184,7 @@ TEST(Instructions, UnrecognisedWordsChangeNothingButTimers)
         unsigned char memory[4096];
         std::memcpy(memory, CHIP8::MEMORY, sizeof memory);
 
-        EXPECT_EQ(JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); }),
+        EXPECT_EQ(Cycle(),
                   Trace(0x200, word) + WordLine("Unknown Opcode: ", word));
         State expected = before;
         expected[DT] = 1;
@@ -201,7 +201,7 @@ TEST(Instructions, RandomIsMaskedDrawFromRand)
     std::srand(1234);
     const int expected = (std::rand() % 256) & 0xA5;
     std::srand(1234);
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    Cycle();
     EXPECT_EQ(CHIP8::V[7], expected);
     EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x202);
 }
@@ -228,7 +228,7 @@ TEST(Instructions, StoreDecimalDigits)
         Program(0x200, {0xF433});
         CHIP8::V[4] = c.value;
         CHIP8::INDEX_REGISTER = c.index;
-        JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+        Cycle();
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(CHIP8::MEMORY[c.addresses[k]], c.digits[k]) << k;
         EXPECT_EQ(CHIP8::INDEX_REGISTER, c.index);
@@ -245,14 +245,14 @@ TEST(Instructions, StoreAndLoadRegistersThroughIndex)
     // FX55 with X = 0 stores V0 alone.
     Program(0x200, {0xF055, 0xF355, 0xFF65});
     CHIP8::INDEX_REGISTER = 0x400;
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    Cycle();
     EXPECT_EQ(CHIP8::MEMORY[0x400], 0xA0);
     EXPECT_EQ(CHIP8::MEMORY[0x401], 0);
     EXPECT_EQ(CHIP8::INDEX_REGISTER, 0x400);
 
     // Stores wrap at the end of memory; the font is overwritten as a program would.
     CHIP8::INDEX_REGISTER = 0xFFE;
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    Cycle();
     const unsigned char stored[4] = {CHIP8::MEMORY[0xFFE], CHIP8::MEMORY[0xFFF], CHIP8::MEMORY[0x000],
                                      CHIP8::MEMORY[0x001]};
     const unsigned char expected[4] = {0xA0, 0xA1, 0xA2, 0xA3};
@@ -264,7 +264,7 @@ TEST(Instructions, StoreAndLoadRegistersThroughIndex)
     for (int i = 0; i < 16; ++i)
         CHIP8::MEMORY[0x500 + i] = static_cast<unsigned char>(0x30 + i);
     CHIP8::INDEX_REGISTER = 0x3500;
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    Cycle();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(CHIP8::V[i], 0x30 + i) << i;
     EXPECT_EQ(CHIP8::INDEX_REGISTER, 0x3500);
@@ -280,7 +280,7 @@ TEST(Instructions, ClearScreenIgnoresSecondNibble)
         PowerOn();
         Program(0x200, {word});
         std::memset(CHIP8::PIXELS, 1, sizeof CHIP8::PIXELS);
-        EXPECT_EQ(JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); }), Trace(0x200, word));
+        EXPECT_EQ(Cycle(), Trace(0x200, word));
         for (unsigned char cell : CHIP8::PIXELS)
             ASSERT_EQ(cell, 0);
         EXPECT_TRUE(CHIP8::REDRAW_REQUIRED);
@@ -315,7 +315,7 @@ namespace
             CHIP8::MEMORY[address++ & 0xFFF] = row;
         const unsigned short word = static_cast<unsigned short>(0xD010 | rows.size());
         Program(CHIP8::PROGRAM_COUNTER, {word});
-        return JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+        return Cycle();
     }
 }
 
@@ -411,7 +411,7 @@ TEST(Instructions, DrawReadsCoordinatesBeforeClearingFlagAndWrapsRowAddresses)
     CHIP8::INDEX_REGISTER = 0x300;
     CHIP8::MEMORY[0x300] = 0x80;
     Program(0x200, {0xDF01});
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    Cycle();
     EXPECT_TRUE(Lit(10, 5));
     EXPECT_EQ(CHIP8::V[0xF], 0);
 
@@ -419,9 +419,11 @@ TEST(Instructions, DrawReadsCoordinatesBeforeClearingFlagAndWrapsRowAddresses)
     PowerOn();
     CHIP8::MEMORY[0xFFF] = 0x80;
     CHIP8::MEMORY[0x000] = 0x40; // overwrites the first font row, as a program could
-    DrawAt(0, 0, {}, 0x1FFF);
-    Program(0x202, {0xD012});
-    JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
+    CHIP8::V[0] = 0;
+    CHIP8::V[1] = 0;
+    CHIP8::INDEX_REGISTER = 0x1FFF;
+    Program(0x200, {0xD012});
+    Cycle();
     EXPECT_TRUE(Lit(0, 0));
     EXPECT_TRUE(Lit(1, 1));
     EXPECT_EQ(LitCount(), 2);

@@ -8,14 +8,6 @@
 
 using namespace MachineTest;
 
-namespace
-{
-    std::string Cycle()
-    {
-        return JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
-    }
-}
-
 TEST(Machine, ResetRestoresPowerOnStateButKeepsKeypad)
 {
     std::memset(CHIP8::MEMORY, 0xAB, sizeof CHIP8::MEMORY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chip8.h"
+#include "StdoutCapture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,12 @@ namespace MachineTest
             CHIP8::MEMORY[(address + 1) & 0xFFF] = static_cast<unsigned char>(word);
             address += 2;
         }
+    }
+
+    // Runs one cycle and returns what it printed.
+    inline std::string Cycle()
+    {
+        return JXTest::CaptureStdout([] { CHIP8::EmulateCycle(); });
     }
 
     // Power-on state with every key up, as the machine is between tests.

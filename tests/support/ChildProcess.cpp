@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,11 @@ namespace JXTest
         return contents.str();
     }
 
+    void WriteWholeFile(const std::string& path, const std::string& contents)
+    {
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+
     ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& environment)
         : m_OutputPath(makeOutputFile("stdout")), m_ErrorPath(makeOutputFile("stderr"))
@@ -103,6 +109,12 @@ namespace JXTest
     std::string ChildProcess::output() const { return ReadWholeFile(m_OutputPath); }
 
     std::string ChildProcess::errors() const { return ReadWholeFile(m_ErrorPath); }
+
+    std::size_t ChildProcess::outputSize() const
+    {
+        struct stat status{};
+        return stat(m_OutputPath.c_str(), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    }
 
     bool ChildProcess::wait(double seconds)
     {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ namespace JXTest
         // Everything the process wrote to standard output / standard error so far.
         std::string output() const;
         std::string errors() const;
+        // Bytes written to standard output so far, without reading them.
+        std::size_t outputSize() const;
 
         // Waits up to `seconds` for the process to end. Returns true when it ended; its exit
         // status (or 128 + signal) is then in exitStatus().
@@ -51,4 +54,6 @@ namespace JXTest
 
     // Reads a whole file; empty when it cannot be read.
     std::string ReadWholeFile(const std::string& path);
+    // Writes `contents` to `path` byte for byte, replacing what was there.
+    void WriteWholeFile(const std::string& path, const std::string& contents);
 }

@@ -1,5 +1,7 @@
 #include "GlSupport.h"
 
+#include "StdoutCapture.h"
+
 #include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
 
@@ -13,17 +15,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <type_traits>
 #include <utility>
 
 namespace JXTest
 {
+    const char* const NoDisplayMessage =
+        "No X display: DISPLAY is not set. These tests need an X server (and the GL ones a real OpenGL "
+        "context); run them under xvfb-run -a -s \"-noreset -screen 0 1280x1024x24\" ctest ...";
+
     namespace
     {
-        constexpr const char* NoDisplayMessage =
-            "No X display: DISPLAY is not set. The GL tests need a real OpenGL context; run them under "
-            "xvfb-run -a -s \"-screen 0 1280x1024x24\" ctest ...";
-
         // Marks one loaded object as never to be unloaded (RTLD_NOLOAD: nothing new is loaded).
         int PinLoadedObject(dl_phdr_info* info, size_t, void*)
         {
@@ -150,6 +153,36 @@ namespace JXTest
             return nullptr;
         ActiveRecorder->m_Calls.push_back(std::move(call));
         return &ActiveRecorder->m_Calls.back();
+    }
+
+    void Detail::ReadBuffer(unsigned int target, long long buffer, std::size_t bytes, void* into)
+    {
+        glBindBuffer(target, static_cast<GLuint>(buffer));
+        glGetBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), into);
+    }
+
+    std::string ObjectAddress(const JX::Object* object)
+    {
+        std::ostringstream text;
+        text << static_cast<const void*>(object);
+        return text.str();
+    }
+
+    std::string LinkingLine(const JX::Object* object)
+    {
+        return LogLine("DEBUG", "ObjectChain", "Linking in: " + ObjectAddress(object));
+    }
+
+    std::string UnlinkingLine(const JX::Object* object)
+    {
+        return LogLine("DEBUG", "ObjectChain", "Unlinking: " + ObjectAddress(object));
+    }
+
+    std::string LibraryAddedLines(const std::string& name, const JX::Object* object)
+    {
+        return LogLine("WARNING", "ObjectLibrary", "Object " + name + " could not be found in the library!") +
+               LinkingLine(object) +
+               LogLine("DEBUG", "ObjectLibrary", "Object " + name + " has been added to the library!");
     }
 
     void KeepGlLibrariesLoaded()

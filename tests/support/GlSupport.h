@@ -11,13 +11,20 @@
 
 struct GLFWwindow;
 
+namespace JX
+{
+    class Object;
+}
+
 // Shared helpers for tests that need a real OpenGL context (run them under
-// xvfb-run -a -s "-screen 0 1280x1024x24"): fixtures that bring the context and the object
-// chain up, a recorder of the GL calls the engine makes, and pixel readback.
+// xvfb-run -a -s "-noreset -screen 0 1280x1024x24"): fixtures that bring the context and the
+// object chain up, a recorder of the GL calls the engine makes, and pixel readback.
 namespace JXTest
 {
     // True when an X display is named in DISPLAY.
     bool HasDisplay();
+    // What a test that needs a display says when HasDisplay() is false.
+    extern const char* const NoDisplayMessage;
 
     // Keeps every shared object loaded right now (the GL driver, once a context exists) loaded
     // until the process ends. GLFW unloads the driver at glfwTerminate; leaks it reports at exit
@@ -56,6 +63,17 @@ namespace JXTest
     };
 
     // ---------------------------------------------------------------------------------------
+    // The object chain's trace.
+
+    // An object's address as the chain prints it.
+    std::string ObjectAddress(const JX::Object* object);
+    // The line the chain writes when `object` links in / unlinks.
+    std::string LinkingLine(const JX::Object* object);
+    std::string UnlinkingLine(const JX::Object* object);
+    // The lines the library writes when a factory registers `object` under the free name `name`.
+    std::string LibraryAddedLines(const std::string& name, const JX::Object* object);
+
+    // ---------------------------------------------------------------------------------------
     // GL call recording.
 
     // One GL call as a spy saw it.
@@ -90,6 +108,8 @@ namespace JXTest
         // Used by the spies: hands a call to the active recorder. Returns where it was stored,
         // or null when no recorder is active or it is paused.
         GlCall* RecordGlCall(GlCall&& call);
+        // For BufferContents: binds `buffer` to `target` and reads its first `bytes` bytes.
+        void ReadBuffer(unsigned int target, long long buffer, std::size_t bytes, void* into);
     }
 
     // Swaps glad's function pointers (glad_glBindTexture and the other 343 functions of GL 3.3
@@ -175,6 +195,15 @@ namespace JXTest
 
     // One pixel of the current read framebuffer, (0, 0) at its bottom-left corner.
     Pixel ReadPixel(int x, int y);
+
+    // Reads `count` values of a GL buffer, binding it to `target`.
+    template <typename T>
+    std::vector<T> BufferContents(unsigned int target, long long buffer, std::size_t count)
+    {
+        std::vector<T> values(count);
+        Detail::ReadBuffer(target, buffer, count * sizeof(T), values.data());
+        return values;
+    }
 
     // "GL_VENDOR: ...", "GL_RENDERER: ..." and "GL_VERSION: ..." lines of the current context.
     std::string GlDriverInfo();

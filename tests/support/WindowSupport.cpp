@@ -2,19 +2,18 @@
 
 #include "Core/InputManager.h"
 #include "OpenGL/RenderTexture.h"
+#include "XInput.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
-#include <chrono>
 #include <ostream>
-#include <thread>
 
 namespace JXTest
 {
     void EngineWindowTest::SetUp()
     {
-        ASSERT_TRUE(HasDisplay()) << "No X display: run the GL tests under xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+        ASSERT_TRUE(HasDisplay()) << NoDisplayMessage;
         AvoidFocusForNextWindow();
         m_Window = JX::Window::CreateWindow("Test", JX::Vector2u(512, 256), JX::Vector2u(512, 256),
                                             JX::Vector2f(64.0f, 32.0f), true);
@@ -37,17 +36,20 @@ namespace JXTest
         glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
     }
 
-    bool PollUntil(const std::function<bool()>& done, double seconds)
+    ::testing::AssertionResult ResizeAndWait(JX::Window& window, JX::Vector2i size, JX::Rectanglei viewport)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            glfwPollEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        window.setSize(size);
+        const bool done = PumpUntil([&] {
+            const JX::Rectanglei now = window.getViewportRect();
+            return window.getSize() == size && now.position == viewport.position && now.size == viewport.size;
+        });
+        if (done)
+            return ::testing::AssertionSuccess();
+        const JX::Vector2i current = window.getSize();
+        const JX::Rectanglei now = window.getViewportRect();
+        return ::testing::AssertionFailure() << "the window stayed " << current.x << " x " << current.y
+                                             << " with its viewport at (" << now.x() << ", " << now.y() << ", "
+                                             << now.width() << ", " << now.height() << ")";
     }
 
     void PrintTo(const PixelBox& box, std::ostream* os)

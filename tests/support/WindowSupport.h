@@ -2,6 +2,7 @@
 
 #include "Core/Window.h"
 #include "GlSupport.h"
+#include "ValuePrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,9 @@ namespace JXTest
     // The context's own start-up keeps these hints (GLFW is already up, only its three are set).
     void AvoidFocusForNextWindow();
 
-    // Polls GLFW's events (without the window's frame step) until `done` holds or `seconds`
-    // passed; returns whether it holds.
-    bool PollUntil(const std::function<bool()>& done, double seconds = 5.0);
+    // Resizes the window through GLFW and pumps its events until the framebuffer-size callback
+    // has brought the viewport to `viewport`; on failure says where size and viewport stayed.
+    ::testing::AssertionResult ResizeAndWait(JX::Window& window, JX::Vector2i size, JX::Rectanglei viewport);
 
     // The pixels of a buffer that match a condition: how many and their bounding box
     // (inclusive; all -1 when none matched). Rows count from the bottom.
@@ -72,6 +73,14 @@ namespace JXTest
     };
 
     void PrintTo(const PixelBox& box, std::ostream* os);
+
+    // Expects equal position and size.
+    template <typename T>
+    void ExpectRectangle(const JX::Rectangle<T>& actual, const JX::Rectangle<T>& expected)
+    {
+        EXPECT_EQ(actual.position, expected.position);
+        EXPECT_EQ(actual.size, expected.size);
+    }
 
     // A filled box from (minX, minY) to (maxX, maxY) inclusive.
     PixelBox FilledBox(int minX, int minY, int maxX, int maxY);
@@ -103,6 +112,13 @@ namespace JXTest
                 ++box.count;
             }
         return box;
+    }
+
+    // The pixels equal to `colour`.
+    template <typename Image>
+    PixelBox FindPixels(const Image& image, const Pixel& colour)
+    {
+        return FindPixels(image, [colour](const Pixel& pixel) { return pixel == colour; });
     }
 
     // The pixels that are not opaque black.
