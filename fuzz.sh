@@ -3,11 +3,6 @@
 # the given number of seconds (default 600) and reports the cycles it executed.
 #
 #   ./fuzz.sh [seconds]
-#   ./fuzz.sh --soak [seconds]
-#
-# --soak runs the bundled demo (release build) under Xvfb for the given time (default 600 s)
-# with simulated key presses, and compares its resident memory at the end with the value
-# after the first ten seconds; it fails when memory grew by more than 2 MB.
 #
 # New interesting inputs collect in build/fuzz/scratch (never in the committed corpus); a
 # finding is written to build/fuzz/artifacts and must become a committed regression input
@@ -16,16 +11,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 usage() {
-  echo "usage: $0 [--soak] [seconds]" >&2
+  echo "usage: $0 [seconds]" >&2
   exit 2
 }
 
-mode=fuzz
 seconds=600
-if [ "${1:-}" = "--soak" ]; then
-  mode=soak
-  shift
-fi
 case $# in
   0) ;;
   1)
@@ -42,7 +32,7 @@ BUILD="$ROOT/build/fuzz"
 TARGET=chip8_fuzz_cycles
 
 build_fuzzers() {
-  install_missing "${RUN_PACKAGES[@]}" clang libclang-rt-dev
+  install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCHIP8_BUILD_FUZZERS=ON -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_EXAMPLES=OFF
@@ -80,14 +70,5 @@ run_fuzzer() {
   return "$status"
 }
 
-case "$mode" in
-  fuzz)
-    build_fuzzers
-    run_fuzzer
-    ;;
-  soak)
-    install_missing "${RUN_PACKAGES[@]}" xvfb xauth xdotool
-    build_release
-    "${XVFB[@]}" bash "$ROOT/scripts/soak.sh" "$RELEASE/chip8" "$RELEASE/roms/demo.ch8" "$seconds"
-    ;;
-esac
+build_fuzzers
+run_fuzzer

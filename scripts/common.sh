@@ -6,8 +6,12 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # What building and running the emulator needs.
 RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
               libgl1-mesa-dri)
-# What the tests add: a real X server, XTest for input, GoogleTest, clang with libFuzzer.
-TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev googletest libgtest-dev clang libclang-rt-dev)
+# The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
+# llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
+SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
+# What the tests add: a real X server, XTest for input, GLFW's native-access header (which
+# includes Xrandr's), GoogleTest, and the sanitized build.
+TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.

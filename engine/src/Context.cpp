@@ -8,6 +8,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+
 #ifdef JX_GL_CHECK
 #include <string>
 #endif
@@ -54,6 +56,24 @@ namespace JX
     }
 #endif
 
+    void Context::ChoosePlatform()
+    {
+#ifdef GLFW_PLATFORM
+        // Left to itself GLFW 3.4 tries Wayland first, and libwayland prints its failure to
+        // standard error even where X11 then works. X11 also has every window operation the
+        // engine offers (Wayland has no window position), so it wins wherever it is available.
+        const auto isSet = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value != nullptr && value[0] != '\0';
+        };
+        const bool waylandOnly = isSet("WAYLAND_DISPLAY") && !isSet("DISPLAY");
+        if (!waylandOnly && glfwPlatformSupported(GLFW_PLATFORM_X11) == GLFW_TRUE)
+            glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+        else
+            glfwInitHint(GLFW_PLATFORM, GLFW_ANY_PLATFORM);
+#endif
+    }
+
     bool Context::Create(GLFWwindow** window, std::string title, Vector2u size)
     {
         if (IsInitialized)
@@ -63,6 +83,7 @@ namespace JX
         }
 
         // A failed init shows up as a failed window below.
+        ChoosePlatform();
         glfwInit();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

@@ -160,9 +160,9 @@ namespace
         }
 
         // Starts the emulator and waits for its window and its first trace line.
-        unsigned long start(const std::vector<std::string>& arguments)
+        unsigned long start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
         {
-            m_App = std::make_unique<ChildProcess>(CHIP8_BINARY, arguments);
+            m_App = std::make_unique<ChildProcess>(CHIP8_BINARY, arguments, environment);
             const unsigned long window = m_Input.findWindow("Chip8", StartSeconds);
             EXPECT_NE(window, 0ul) << "no window titled Chip8 appeared; output:\n" << m_App->output();
             EXPECT_TRUE(m_App->waitForOutput(StartLine, StartSeconds)) << m_App->output();
@@ -299,12 +299,22 @@ TEST_F(Chip8App, DrawsThousandsOfFramesAndShutsDownCleanly)
     closeAndExpectCleanExit(window);
 }
 
+TEST_F(Chip8App, OpensOnX11WhenAWaylandDisplayIsNamedToo)
+{
+    // As on a Wayland desktop with XWayland: both displays are named, and the one that cannot
+    // be reached must not be tried (it would complain on standard error).
+    const unsigned long window = start({Program("idle")}, {"WAYLAND_DISPLAY=chip8-no-such-wayland-display", "XDG_RUNTIME_DIR"});
+    ASSERT_NE(window, 0ul);
+    closeAndExpectCleanExit(window);
+}
+
 TEST(Chip8AppWithoutDisplay, PrintsTheContextErrorAndExitsWithOne)
 {
     ChildProcess app(CHIP8_BINARY, {Program("pattern")}, {"DISPLAY", "WAYLAND_DISPLAY"});
     ASSERT_TRUE(app.wait(StartSeconds));
     EXPECT_EQ(app.exitStatus(), 1);
     EXPECT_EQ(app.output(), LogLine("ERROR", "Context", "Failed to create GLFW window"));
+    EXPECT_EQ(app.errors(), "");
 }
 
 // Programs that cannot be loaded: the reason is printed, and the window still opens with the

@@ -116,9 +116,30 @@ TEST_F(Context, SecondCreateWarnsAndKeepsTheFirst)
     EXPECT_EQ(ClearAndRead(1.0f, 0.0f, 0.0f), JXTest::Pixel(255, 0, 0));
 }
 
+TEST_F(Context, PrefersX11WhenAWaylandDisplayIsNamedToo)
+{
+#ifdef GLFW_PLATFORM
+    // A Wayland desktop names both; X11 (XWayland there) keeps every window operation and says
+    // nothing on standard error, where GLFW left to itself would try Wayland first.
+    const char* previous = std::getenv("WAYLAND_DISPLAY");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("WAYLAND_DISPLAY", "jx-no-such-wayland-display", 1);
+    GLFWwindow* window = create();
+    if (previous != nullptr)
+        setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("WAYLAND_DISPLAY");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(glfwGetPlatform(), GLFW_PLATFORM_X11);
+#else
+    GTEST_SKIP() << "GLFW 3.3 has no platform choice: X11 is all it knows";
+#endif
+}
+
 TEST_F(Context, DestroyWhileDownWarnsAndLeavesGlfwAlone)
 {
     // GLFW started by someone else must survive: Destroy without a context does not terminate it.
+    JX::Context::ChoosePlatform();
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     const std::string out = CaptureStdout([] { JX::Context::Destroy(); });
 

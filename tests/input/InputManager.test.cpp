@@ -1,4 +1,5 @@
 #include "Core/InputManager.h"
+#include "OpenGL/Context.h"
 
 #include "GlSupport.h"
 #include "StdoutCapture.h"
@@ -39,6 +40,7 @@ namespace
                 return ::testing::AssertionFailure() << JXTest::NoDisplayMessage;
             if (!input.isOpen())
                 return ::testing::AssertionFailure() << "cannot reach the X server named by DISPLAY with XTest";
+            JX::Context::ChoosePlatform();
             if (glfwInit() != GLFW_TRUE)
                 return ::testing::AssertionFailure() << "glfwInit failed";
             m_Initialised = true;

@@ -1,6 +1,7 @@
 #include "WindowSupport.h"
 
 #include "Core/InputManager.h"
+#include "OpenGL/Context.h"
 #include "OpenGL/RenderTexture.h"
 #include "XInput.h"
 
@@ -31,6 +32,7 @@ namespace JXTest
 
     void AvoidFocusForNextWindow()
     {
+        JX::Context::ChoosePlatform();
         glfwInit();
         glfwWindowHint(GLFW_FOCUSED, GLFW_FALSE);
         glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_FALSE);

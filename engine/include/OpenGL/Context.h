@@ -16,6 +16,11 @@ namespace JX
     public:
         Context() = delete;
 
+        // Picks the window system GLFW starts on; call it before any glfwInit of your own (Create
+        // calls it). With GLFW 3.4 and later that is X11, XWayland included, whenever an X display
+        // is set or no Wayland one is, and Wayland only when it is the only display; GLFW 3.3
+        // knows X11 alone, so there it does nothing.
+        static void ChoosePlatform();
         // Starts GLFW, creates the window and its context, loads the GL entry points, enables
         // alpha blending and sets swap interval 1. The handle is written to `window` (also when
         // it is null). Returns false after logging when anything fails or a context is already up.

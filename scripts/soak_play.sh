@@ -1,5 +1,6 @@
-# Runs under an X server (fuzz.sh --soak starts one):
-#   soak.sh <chip8> <program> <seconds>
+#!/usr/bin/env bash
+# Run by ./soak.sh under an X server:
+#   soak_play.sh <chip8> <program> <seconds>
 # Plays the program for the given time with random keypad presses and pauses, then reports
 # the emulator's resident memory after ten seconds and at the end.
 set -euo pipefail
