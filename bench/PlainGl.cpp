@@ -42,6 +42,17 @@ uniform vec4 u_color;
 void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
 )";
 
+        // The projection and model matrices of a draw, each set with the program made current
+        // first, as the engine does.
+        void SetMatrices(GLuint program, GLint projectionLocation, const glm::mat4& projection, GLint modelLocation,
+                         const glm::mat4& model)
+        {
+            glUseProgram(program);
+            glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, glm::value_ptr(projection));
+            glUseProgram(program);
+            glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(model));
+        }
+
         GLuint BuildProgram(const char* vertexSource, const char* fragmentSource)
         {
             const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
@@ -151,10 +162,7 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
         glm::mat4 place(1.0f);
         place[3] = glm::vec4(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f);
         // A program is made current before every uniform call and the draw, as the engine does.
-        glUseProgram(scene.colored);
-        glUniformMatrix4fv(scene.projection, 1, GL_FALSE, glm::value_ptr(view));
-        glUseProgram(scene.colored);
-        glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(place));
+        SetMatrices(scene.colored, scene.projection, view, scene.model, place);
         glUseProgram(scene.colored);
         glUniform4f(scene.color, 1.0f, 1.0f, 1.0f, 1.0f);
         glUseProgram(scene.colored);
@@ -184,10 +192,7 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
             glm::ortho(0.0f, static_cast<float>(Width), 0.0f, static_cast<float>(Height), -1.0f, 1.0f);
         const glm::mat4 area =
             glm::scale(glm::mat4(1.0f), glm::vec3(static_cast<float>(Width), static_cast<float>(Height), 1.0f));
-        glUseProgram(scene.textured);
-        glUniformMatrix4fv(scene.screenProjection, 1, GL_FALSE, glm::value_ptr(screen));
-        glUseProgram(scene.textured);
-        glUniformMatrix4fv(scene.screenModel, 1, GL_FALSE, glm::value_ptr(area));
+        SetMatrices(scene.textured, scene.screenProjection, screen, scene.screenModel, area);
         glUseProgram(scene.textured);
         glUniform4f(scene.screenSource, 0.0f, 0.0f, 1.0f, 1.0f);
         glUseProgram(scene.textured);

@@ -3,6 +3,7 @@
 // through the shader's location cache against the bare glUseProgram + glUniform* pair.
 // Draws accumulate in the display buffer; the software rasteriser bins and renders them as
 // its queue fills, so a draw's time includes its share of the rendering.
+#include "EngineWindow.h"
 #include "PlainGl.h"
 
 #include "Core/Window.h"
@@ -15,8 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <cstdio>
 
 namespace
 {
@@ -55,29 +54,29 @@ namespace
     }
     BENCHMARK(BM_PlainGlDrawCell);
 
-    // Uniform sets on the coloured default shader, by name through the location cache.
-    void BM_SetUniformMatrix4(benchmark::State& state)
+    // Uniform sets on the coloured default shader, by name through the location cache, of a
+    // matrix that changes every time.
+    void SetMatrixByName(benchmark::State& state, const char* name)
     {
         JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
-        glm::mat4 model(1.0f);
+        glm::mat4 matrix(1.0f);
         for (auto _ : state)
         {
-            model[3][0] += 1.0f;
-            shader->setUniformMatrix4("u_modelMatrix", model);
+            matrix[3][0] += 1.0f;
+            shader->setUniformMatrix4(name, matrix);
         }
+    }
+
+    void BM_SetUniformMatrix4(benchmark::State& state)
+    {
+        SetMatrixByName(state, "u_modelMatrix");
     }
     BENCHMARK(BM_SetUniformMatrix4);
 
     // A name longer than the string's inline buffer: "u_projectionMatrix" has 18 characters.
     void BM_SetUniformMatrix4LongName(benchmark::State& state)
     {
-        JX::Shader* shader = JX::RenderTexture::DefaultColoredShader;
-        glm::mat4 projection(1.0f);
-        for (auto _ : state)
-        {
-            projection[0][0] += 1.0f;
-            shader->setUniformMatrix4("u_projectionMatrix", projection);
-        }
+        SetMatrixByName(state, "u_projectionMatrix");
     }
     BENCHMARK(BM_SetUniformMatrix4LongName);
 
@@ -128,25 +127,11 @@ namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Window = JX::Window::CreateWindow("Draw", JX::Vector2u(PlainGl::Width, PlainGl::Height),
-                                      JX::Vector2u(PlainGl::Width, PlainGl::Height), JX::Vector2f(64.0f, 32.0f), true);
+    Window = EngineWindow::Open(argc, argv, "Draw", Plain);
     if (Window == nullptr)
-    {
-        std::fprintf(stderr, "No window: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"\n");
         return 1;
-    }
-    glfwSwapInterval(0);
-    Plain = PlainGl::Build();
     // Its shader variants compiled before any timing, as the engine's are by its first draws.
     PlainGl::Redraw(Plain, glfwGetCurrentContext(), 1);
     glFinish();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PlainGl::Destroy(Plain);
-    delete Window;
-    return 0;
+    return EngineWindow::RunAndClose(Window, Plain);
 }

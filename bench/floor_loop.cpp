@@ -13,9 +13,17 @@ unsigned char KEY_STATES[17];
 
 namespace
 {
-    constexpr int Keys[17] = {49, 50, 51, 52, 81, 87, 69, 82, 65, 83, 68, 70, 90, 88, 67, 86, 32};
+    constexpr int Keys[17] = {
+        GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3, GLFW_KEY_4,
+        GLFW_KEY_Q, GLFW_KEY_W, GLFW_KEY_E, GLFW_KEY_R,
+        GLFW_KEY_A, GLFW_KEY_S, GLFW_KEY_D, GLFW_KEY_F,
+        GLFW_KEY_Z, GLFW_KEY_X, GLFW_KEY_C, GLFW_KEY_V,
+        GLFW_KEY_SPACE,
+    };
 
     // The trace of one instruction: the program counter in decimal, the word in hexadecimal.
+    // Written here rather than taken from the machine, so the floor stays put when the machine's
+    // own code changes.
     std::size_t FormatTrace(char* out, unsigned pc, unsigned word)
     {
         static constexpr char Head[] = "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: ";

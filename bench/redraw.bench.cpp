@@ -1,7 +1,7 @@
 // One full-screen redraw of the emulator's display (run under xvfb-run -a -s "-screen 0 1280x1024x24"):
 // beginFrame, 2048 unit quads through Window::draw(Polygon&) with the default coloured shader,
 // endFrame; against the same frame written straight against GL (PlainGl.h) in the same context.
-// Swap interval 0: the figure is the work of a frame, not the display's refresh.
+#include "EngineWindow.h"
 #include "PlainGl.h"
 
 #include "Core/Window.h"
@@ -11,8 +11,6 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace
 {
@@ -59,28 +57,14 @@ namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Window = JX::Window::CreateWindow("Redraw", JX::Vector2u(PlainGl::Width, PlainGl::Height),
-                                      JX::Vector2u(PlainGl::Width, PlainGl::Height), JX::Vector2f(64.0f, 32.0f), true);
+    Window = EngineWindow::Open(argc, argv, "Redraw", Plain);
     if (Window == nullptr)
-    {
-        std::fprintf(stderr, "No window: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"\n");
         return 1;
-    }
-    glfwSwapInterval(0);
-    Plain = PlainGl::Build();
     {
         JX::Polygon pixel(JX::RenderTexture::DefaultVertexArray, false);
         EngineFrame(pixel);
     }
     PlainGl::Redraw(Plain, glfwGetCurrentContext(), PlainGl::Cells);
     glFinish();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PlainGl::Destroy(Plain);
-    delete Window;
-    return 0;
+    return EngineWindow::RunAndClose(Window, Plain);
 }

@@ -5,6 +5,11 @@ function(jx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# The environment of every ctest test: leak reports from inside the system's GL and X libraries
+# are silenced by library name.
+set(JX_TEST_ENVIRONMENT
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
 #   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [RUN_SERIAL])
 function(jx_add_test name)

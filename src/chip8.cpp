@@ -179,6 +179,44 @@ namespace
         REDRAW_REQUIRED = true;
     }
 
+    // 00E0: every cell dark, and a frame to show it.
+    void ClearScreen()
+    {
+        std::memset(PIXELS, 0, sizeof PIXELS);
+        REDRAW_REQUIRED = true;
+        Next();
+    }
+
+    // 2NNN: the address of the call itself goes on the stack; a full stack refuses the call
+    // and the word repeats.
+    void Call(unsigned short pc, unsigned short word)
+    {
+        if (STACK_POINTER >= STACK_DEPTH)
+        {
+            PrintWordLine("Stack overflow: 0x", word);
+            return;
+        }
+        STACK[STACK_POINTER] = pc;
+        PrintWordLine("PC put on stack: 0x", pc);
+        ++STACK_POINTER;
+        PROGRAM_COUNTER = word & 0xFFF;
+    }
+
+    // 00EE: resumes after the call on top of the stack; an empty stack refuses the return and
+    // the word repeats.
+    void Return(unsigned short word)
+    {
+        // A stack pointer beyond the stack can only come from outside; treat it as empty.
+        if (STACK_POINTER == 0 || STACK_POINTER > STACK_DEPTH)
+        {
+            PrintWordLine("Stack underflow: 0x", word);
+            return;
+        }
+        --STACK_POINTER;
+        PROGRAM_COUNTER = static_cast<unsigned short>(STACK[STACK_POINTER] + 2);
+        PrintWordLine("PC from stack: 0x", STACK[STACK_POINTER]);
+    }
+
     // FX0A: the highest key down goes to VX. Returns false while no key is down.
     bool WaitForKey(unsigned int x)
     {
@@ -321,6 +359,7 @@ namespace CHIP8
         CURRENT_OPCODE = word;
         PrintTrace(pc, word);
 
+        // Blank memory, not an instruction: stepping over it is not a cycle, so the timers stay.
         if (word == 0x0000)
         {
             Next();
@@ -337,42 +376,14 @@ namespace CHIP8
         {
             case 0x0:
                 if (nn == 0xE0)
-                {
-                    std::memset(PIXELS, 0, sizeof PIXELS);
-                    REDRAW_REQUIRED = true;
-                    Next();
-                }
+                    ClearScreen();
                 else if (nn == 0xEE)
-                {
-                    // A stack pointer beyond the stack can only come from outside; treat it as empty.
-                    if (STACK_POINTER == 0 || STACK_POINTER > STACK_DEPTH)
-                    {
-                        PrintWordLine("Stack underflow: 0x", word);
-                        break;
-                    }
-                    --STACK_POINTER;
-                    PROGRAM_COUNTER = static_cast<unsigned short>(STACK[STACK_POINTER] + 2);
-                    PrintWordLine("PC from stack: 0x", STACK[STACK_POINTER]);
-                }
+                    Return(word);
                 else
-                {
                     Unknown(word);
-                }
                 break;
-            case 0x1:
-                PROGRAM_COUNTER = nnn;
-                break;
-            case 0x2:
-                if (STACK_POINTER >= STACK_DEPTH)
-                {
-                    PrintWordLine("Stack overflow: 0x", word);
-                    break;
-                }
-                STACK[STACK_POINTER] = pc;
-                PrintWordLine("PC put on stack: 0x", pc);
-                ++STACK_POINTER;
-                PROGRAM_COUNTER = nnn;
-                break;
+            case 0x1: PROGRAM_COUNTER = nnn; break;
+            case 0x2: Call(pc, word); break;
             case 0x3: SkipIf(V[x] == nn); break;
             case 0x4: SkipIf(V[x] != nn); break;
             case 0x5: SkipIf(V[x] == V[y]); break;

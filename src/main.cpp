@@ -7,6 +7,8 @@
 #include "OpenGL/ObjectLibrary.h"
 #include "OpenGL/VertexArray.h"
 
+#include <GLFW/glfw3.h>
+
 unsigned int SCR_WIDTH = 512;
 unsigned int SCR_HEIGHT = 256;
 unsigned int SCR_RES_WIDTH = 64;
@@ -14,16 +16,15 @@ unsigned int SCR_RES_HEIGHT = 32;
 
 namespace
 {
-    // GLFW key code of keypad entries 0x0 to 0xF: the left-hand 4 x 4 block of the keyboard,
-    // row by row (1 2 3 4 / Q W E R / A S D F / Z X C V).
+    // The keys of keypad entries 0x0 to 0xF: the left-hand 4 x 4 block of the keyboard, row by row.
     constexpr int KEYPAD_KEYS[16] = {
-        49, 50, 51, 52, // 1 2 3 4
-        81, 87, 69, 82, // Q W E R
-        65, 83, 68, 70, // A S D F
-        90, 88, 67, 86, // Z X C V
+        GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3, GLFW_KEY_4,
+        GLFW_KEY_Q, GLFW_KEY_W, GLFW_KEY_E, GLFW_KEY_R,
+        GLFW_KEY_A, GLFW_KEY_S, GLFW_KEY_D, GLFW_KEY_F,
+        GLFW_KEY_Z, GLFW_KEY_X, GLFW_KEY_C, GLFW_KEY_V,
     };
 
-    constexpr int PAUSE_KEY = 32; // space bar
+    constexpr int PAUSE_KEY = GLFW_KEY_SPACE;
 }
 
 // Copies the live state of the sixteen keypad keys into the machine's keypad.
@@ -74,13 +75,15 @@ int main(int argc, char** argv)
             continue;
 
         window->beginFrame();
-        for (unsigned int y = 0; y < 32; ++y)
+        for (unsigned int y = 0; y < SCR_RES_HEIGHT; ++y)
         {
-            for (unsigned int x = 0; x < 64; ++x)
+            for (unsigned int x = 0; x < SCR_RES_WIDTH; ++x)
             {
-                if (CHIP8::PIXELS[y * 64 + x] != 1)
+                if (CHIP8::PIXELS[y * SCR_RES_WIDTH + x] != 1)
                     continue;
-                pixel_polygon.position = JX::Vector2f(static_cast<float>(x), static_cast<float>(31 - y));
+                // Machine rows count from the top, the display's y from the bottom.
+                pixel_polygon.position =
+                    JX::Vector2f(static_cast<float>(x), static_cast<float>(SCR_RES_HEIGHT - 1 - y));
                 window->draw(pixel_polygon);
             }
         }

@@ -24,17 +24,17 @@ static_assert(std::is_base_of_v<JX::RenderTexture, JX::Canvas>);
 
 namespace
 {
-    class CanvasTest : public JXTest::GlTest
+    class Canvas : public JXTest::GlTest
     {
     };
 
-    class CanvasInWindowTest : public JXTest::EngineWindowTest
+    class CanvasInWindow : public JXTest::EngineWindowTest
     {
     };
 
 }
 
-TEST_F(CanvasTest, ConstructorsSetResolutionScaleAndDisplaySpace)
+TEST_F(Canvas, ConstructorsSetResolutionScaleAndDisplaySpace)
 {
     JX::Canvas small(Vector2u(64, 32));
     JX::Canvas scaled(Vector2u(512, 256), Vector2f(64.0f, 32.0f));
@@ -66,7 +66,7 @@ TEST_F(CanvasTest, ConstructorsSetResolutionScaleAndDisplaySpace)
     }
 }
 
-TEST_F(CanvasTest, WithoutWindowMapsNothingAndDrawsNothing)
+TEST_F(Canvas, WithoutWindowMapsNothingAndDrawsNothing)
 {
     JX::Canvas canvas(Vector2u(64, 32));
     JX::Canvas* target = new JX::Canvas(Vector2u(64, 32));
@@ -85,7 +85,7 @@ TEST_F(CanvasTest, WithoutWindowMapsNothingAndDrawsNothing)
     delete target;
 }
 
-TEST_F(CanvasInWindowTest, DrawnIntoTheDisplayBufferCoversItsDisplaySpace)
+TEST_F(CanvasInWindow, DrawnIntoTheDisplayBufferCoversItsDisplaySpace)
 {
     // The right half of the viewport; its own space is 128 x 128 units.
     JX::Canvas* canvas = new JX::Canvas(Vector2u(128, 128), Rectanglef(0.5f, 0, 0.5f, 1));

@@ -12,12 +12,13 @@
 #include "WindowSupport.h"
 
 #include <glad/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using JX::Color;
@@ -40,7 +41,7 @@ namespace
 
     // A 512 x 256 target whose coordinate space is 64 x 32 units (8 pixels per unit),
     // cleared to opaque black and bound.
-    class RenderTextureTest : public JXTest::GlTest
+    class RenderTexture : public JXTest::GlTest
     {
     protected:
         void SetUp() override
@@ -93,7 +94,7 @@ namespace
     }
 }
 
-TEST_F(RenderTextureTest, ConstructsWithItsCameraAtRest)
+TEST_F(RenderTexture, ConstructsWithItsCameraAtRest)
 {
     JX::RenderTexture plain(Vector2u(100, 50));
     EXPECT_EQ(plain.getWidth(), 100u);
@@ -122,27 +123,36 @@ TEST_F(RenderTextureTest, ConstructsWithItsCameraAtRest)
     EXPECT_EQ(plain.getCoordinateScale(), Vector2f(10.0f, 5.0f));
 }
 
-TEST_F(RenderTextureTest, AllocatesAFramebufferWithItsTextureAttached)
+TEST_F(RenderTexture, AllocatesAFramebufferWithItsTextureAttached)
 {
-    JXTest::GlCallRecorder recorder;
+    const auto integer = [](GLenum name) {
+        GLint value = -1;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    // The fixture's target is bound: allocation leaves none bound, and its own viewport.
     JX::RenderTexture target(Vector2u(64, 32));
-    const auto calls = recorder.calls({"glGenFramebuffers", "glBindFramebuffer", "glViewport", "glTexImage2D",
-                                       "glFramebufferTexture2D"});
-    ASSERT_EQ(calls.size(), 6u);
-    const long long framebuffer = calls[0].args.at(1);
-    const long long texture = static_cast<long long>(target.getColorTexture()->getTextureID());
-    EXPECT_EQ(calls[1], JXTest::GlCall("glBindFramebuffer", GL_FRAMEBUFFER, framebuffer));
-    EXPECT_EQ(calls[2], JXTest::GlCall("glViewport", 0, 0, 64, 32));
-    EXPECT_EQ(calls[3].name, "glTexImage2D");
-    EXPECT_EQ(calls[4], JXTest::GlCall("glFramebufferTexture2D", GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                       texture, 0));
-    EXPECT_EQ(calls[5], JXTest::GlCall("glBindFramebuffer", GL_FRAMEBUFFER, 0));
+    EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+    EXPECT_EQ(integer(GL_READ_FRAMEBUFFER_BINDING), 0);
+    GLint viewport[4] = {-1, -1, -1, -1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 64, 32}));
 
     target.bind();
+    EXPECT_NE(integer(GL_FRAMEBUFFER_BINDING), 0);
+    const auto attachment = [](GLenum parameter) {
+        GLint value = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, parameter, &value);
+        return value;
+    };
+    EXPECT_EQ(attachment(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), static_cast<GLint>(GL_TEXTURE));
+    EXPECT_EQ(static_cast<GLuint>(attachment(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              target.getColorTexture()->getTextureID());
+    EXPECT_EQ(attachment(GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL), 0);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 }
 
-TEST_F(RenderTextureTest, PolygonAtThreeFiveCoversItsPixels)
+TEST_F(RenderTexture, PolygonAtThreeFiveCoversItsPixels)
 {
     drawQuad(Vector2f(3.0f, 5.0f), Vector2f(1.0f, 1.0f), Color(200, 100, 50));
     const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
@@ -150,7 +160,7 @@ TEST_F(RenderTextureTest, PolygonAtThreeFiveCoversItsPixels)
     EXPECT_EQ(pixels.at(24, 40), Pixel(200, 100, 50));
 }
 
-TEST_F(RenderTextureTest, CameraOffsetAndZoomMoveTheView)
+TEST_F(RenderTexture, CameraOffsetAndZoomMoveTheView)
 {
     struct Case
     {
@@ -183,7 +193,7 @@ TEST_F(RenderTextureTest, CameraOffsetAndZoomMoveTheView)
     }
 }
 
-TEST_F(RenderTextureTest, EveryCameraSetterReachesTheNextDraw)
+TEST_F(RenderTexture, EveryCameraSetterReachesTheNextDraw)
 {
     // Between two draws of the unit quad at (30, 14), one setter changes the camera; the second
     // draw must land where the new camera puts it. Each step builds on the ones before.
@@ -216,89 +226,101 @@ TEST_F(RenderTextureTest, EveryCameraSetterReachesTheNextDraw)
     }
 }
 
-TEST_F(RenderTextureTest, MatricesAreTheComposedGlmProducts)
+TEST_F(RenderTexture, ProjectionMatricesHoldTheHandWorkedCamera)
 {
-    const glm::mat4 identity(1.0f);
-    const glm::vec3 zAxis(0.0f, 0.0f, 1.0f);
-
-    struct Camera
+    // World x lands at 2 * (s * (x - offset - pivot) + pivot) / width - 1 in clip space, y alike;
+    // z is scaled by -s. Every value is a short binary fraction, so the products are exact.
+    struct Case
     {
+        const char* name;
         Vector2f coordinateScale;
         Vector2f offset;
         float scale;
         Vector2f scaleCenter;
+        bool applyScale;
+        bool applyOffset;
+        float xx, yy, zz, tx, ty;
     };
-    const Camera cameras[] = {
-        {{64, 32}, {0, 0}, 1.0f, {0.5f, 0.5f}},     {{64, 32}, {10, -3}, 1.0f, {0.5f, 0.5f}},
-        {{64, 32}, {0, 0}, 2.5f, {0.25f, 0.75f}},   {{640, 480}, {-7.5f, 2}, 0.3f, {0.5f, 0.5f}},
-        {{64, 32}, {1, 2}, 0.0f, {0.5f, 0.5f}},     {{3, 7}, {0.1f, 0}, -2.0f, {1.0f, 0.0f}},
+    const Case cases[] = {
+        {"at rest: the orthographic projection", {64, 32}, {0, 0}, 1.0f, {0.5f, 0.5f}, true, true,
+         2.0f / 64, 2.0f / 32, -1.0f, -1.0f, -1.0f},
+        {"offset (8, -4)", {64, 32}, {8, -4}, 1.0f, {0.5f, 0.5f}, true, true, 2.0f / 64, 2.0f / 32, -1.0f, -1.25f, -0.75f},
+        {"offset left out", {64, 32}, {8, -4}, 1.0f, {0.5f, 0.5f}, true, false, 2.0f / 64, 2.0f / 32, -1.0f, -1.0f, -1.0f},
+        {"zoom 2 about (16, 24)", {64, 32}, {0, 0}, 2.0f, {0.25f, 0.75f}, true, true, 4.0f / 64, 4.0f / 32, -2.0f, -1.5f,
+         -2.5f},
+        {"zoom left out", {64, 32}, {0, 0}, 2.0f, {0.25f, 0.75f}, false, true, 2.0f / 64, 2.0f / 32, -1.0f, -1.0f, -1.0f},
+        {"zoom 0 is no zoom", {64, 32}, {4, 2}, 0.0f, {0.5f, 0.5f}, true, true, 2.0f / 64, 2.0f / 32, -1.0f, -1.125f,
+         -1.125f},
+        {"zoom 0.5 about the middle, offset left out", {512, 256}, {-16, 8}, 0.5f, {0.5f, 0.5f}, true, false,
+         1.0f / 512, 1.0f / 256, -0.5f, -0.5f, -0.5f},
+        {"zoom 0.5 about the middle after offset (-16, 8)", {512, 256}, {-16, 8}, 0.5f, {0.5f, 0.5f}, true, true,
+         1.0f / 512, 1.0f / 256, -0.5f, -0.46875f, -0.53125f},
+        {"zoom -2 about the bottom-right corner after offset (0.5, 0)", {4, 8}, {0.5f, 0}, -2.0f, {1, 0}, true, true,
+         -1.0f, -0.5f, 2.0f, 5.5f, -1.0f},
     };
-    for (const Camera& camera : cameras)
+    for (const Case& c : cases)
     {
-        m_Target->setCoordinateScale(camera.coordinateScale);
-        m_Target->setOffset(camera.offset);
-        m_Target->setScale(camera.scale);
-        m_Target->setScaleCenter(camera.scaleCenter);
-        const Vector2f& cs = camera.coordinateScale;
-        const glm::mat4 ortho = glm::ortho(0.0f, cs.x, 0.0f, cs.y, -1.0f, 1.0f);
-        for (bool applyScale : {false, true})
-            for (bool applyOffset : {false, true})
-            {
-                SCOPED_TRACE(::testing::Message() << "scale " << camera.scale << " offset (" << camera.offset.x << ", "
-                                                  << camera.offset.y << ") flags " << applyScale << applyOffset);
-                glm::mat4 expected = ortho;
-                if (applyScale && camera.scale != 0.0f)
-                {
-                    const glm::vec3 pivot(cs.x * camera.scaleCenter.x, cs.y * camera.scaleCenter.y, 0.0f);
-                    expected = expected * glm::translate(identity, pivot) *
-                               glm::scale(identity, glm::vec3(camera.scale, camera.scale, camera.scale)) *
-                               glm::translate(identity, -pivot);
-                }
-                if (applyOffset && (camera.offset.x != 0.0f || camera.offset.y != 0.0f))
-                    expected = expected * glm::translate(identity, glm::vec3(-camera.offset.x, -camera.offset.y, 0.0f));
-                ExpectMatricesEqual(m_Target->createProjectionMatrix(applyScale, applyOffset), expected);
-            }
+        SCOPED_TRACE(c.name);
+        m_Target->setCoordinateScale(c.coordinateScale);
+        m_Target->setOffset(c.offset);
+        m_Target->setScale(c.scale);
+        m_Target->setScaleCenter(c.scaleCenter);
+        glm::mat4 expected(1.0f);
+        expected[0][0] = c.xx;
+        expected[1][1] = c.yy;
+        expected[2][2] = c.zz;
+        expected[3][0] = c.tx;
+        expected[3][1] = c.ty;
+        ExpectMatricesEqual(m_Target->createProjectionMatrix(c.applyScale, c.applyOffset), expected);
     }
+}
 
-    // The orthographic part, element by element.
-    m_Target->setCoordinateScale(Vector2f(64.0f, 32.0f));
-    const glm::mat4 plain = m_Target->createProjectionMatrix(false, false);
-    EXPECT_EQ(plain[0][0], 2.0f / 64.0f);
-    EXPECT_EQ(plain[1][1], 2.0f / 32.0f);
-    EXPECT_EQ(plain[2][2], -1.0f);
-    EXPECT_EQ(plain[3][0], -1.0f);
-    EXPECT_EQ(plain[3][1], -1.0f);
-    EXPECT_EQ(plain[3][2], 0.0f);
-    EXPECT_EQ(plain[3][3], 1.0f);
-
-    struct Model
+TEST_F(RenderTexture, ModelMatricesPlaceTheQuadsCorners)
+{
+    // Where the unit quad's corners (0, 0), (1, 0) and (0, 1) land, worked out by hand: scaled
+    // to the size, turned counter-clockwise about the centre (a fraction of the size), moved to
+    // the position. Three corners fix the whole placement; z stays as it is.
+    struct Case
     {
+        const char* name;
         Vector2f position;
         Vector2f size;
         float rotation;
         Vector2f rotationCenter;
+        glm::vec2 origin, unitX, unitY;
     };
-    const Model models[] = {
-        {{3, 5}, {1, 1}, 0.0f, {0.5f, 0.5f}},        {{-2.5f, 7}, {4, 0.25f}, 0.0f, {0, 0}},
-        {{10, 10}, {2, 1}, Pi / 2, {0.5f, 0.5f}},    {{1, 2}, {3, 4}, -0.7f, {0.5f, 0}},
-        {{0, 0}, {8, 16}, 5.0f, {1, 1}},
+    const float root3 = std::sqrt(3.0f);
+    const Case cases[] = {
+        {"moved only", {3, 5}, {1, 1}, 0.0f, {0.5f, 0.5f}, {3, 5}, {4, 5}, {3, 6}},
+        {"sized and moved", {-2.5f, 7}, {4, 0.25f}, 0.0f, {0, 0}, {-2.5f, 7}, {1.5f, 7}, {-2.5f, 7.25f}},
+        {"a quarter turn about the middle", {10, 10}, {2, 1}, Pi / 2, {0.5f, 0.5f}, {11.5f, 9.5f}, {11.5f, 11.5f},
+         {10.5f, 9.5f}},
+        {"a quarter turn clockwise about the bottom middle", {1, 2}, {3, 4}, -Pi / 2, {0.5f, 0}, {2.5f, 3.5f},
+         {2.5f, 0.5f}, {6.5f, 3.5f}},
+        {"a half turn about the top-right corner", {0, 0}, {8, 16}, Pi, {1, 1}, {16, 32}, {8, 32}, {16, 16}},
+        {"a twelfth of a turn about the origin", {0, 0}, {2, 2}, Pi / 6, {0, 0}, {0, 0}, {root3, 1}, {-1, root3}},
     };
-    for (const Model& m : models)
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "rotation " << m.rotation);
-        glm::mat4 expected = glm::translate(identity, glm::vec3(m.position.x, m.position.y, 0.0f));
-        if (m.rotation != 0.0f)
+        SCOPED_TRACE(c.name);
+        const glm::mat4 model = m_Target->createModelMatrix(c.position, c.size, c.rotation, c.rotationCenter);
+        const std::pair<glm::vec4, glm::vec4> images[] = {
+            {{0, 0, 0, 1}, {c.origin, 0, 1}},
+            {{1, 0, 0, 1}, {c.unitX, 0, 1}},
+            {{0, 1, 0, 1}, {c.unitY, 0, 1}},
+            {{0, 0, 1, 0}, {0, 0, 1, 0}},
+        };
+        for (const auto& [point, expected] : images)
         {
-            const glm::vec3 pivot(m.rotationCenter.x * m.size.x, m.rotationCenter.y * m.size.y, 0.0f);
-            expected = expected * glm::translate(identity, pivot) * glm::rotate(identity, m.rotation, zAxis) *
-                       glm::translate(identity, -pivot);
+            const glm::vec4 actual = model * point;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(actual[i], expected[i], 1e-5f)
+                    << "(" << point.x << ", " << point.y << ", " << point.z << ", " << point.w << ") element " << i;
         }
-        expected = expected * glm::scale(identity, glm::vec3(m.size.x, m.size.y, 1.0f));
-        ExpectMatricesEqual(m_Target->createModelMatrix(m.position, m.size, m.rotation, m.rotationCenter), expected);
     }
 }
 
-TEST_F(RenderTextureTest, RotationTurnsAboutTheGivenCentre)
+TEST_F(RenderTexture, RotationTurnsAboutTheGivenCentre)
 {
     struct Case
     {
@@ -331,7 +353,7 @@ TEST_F(RenderTextureTest, RotationTurnsAboutTheGivenCentre)
     }
 }
 
-TEST_F(RenderTextureTest, RelativeSizeFollowsTheSourceRegion)
+TEST_F(RenderTexture, RelativeSizeFollowsTheSourceRegion)
 {
     JX::Texture texture;
     UploadHalves(texture);
@@ -377,7 +399,7 @@ TEST_F(RenderTextureTest, RelativeSizeFollowsTheSourceRegion)
     }
 }
 
-TEST_F(RenderTextureTest, RelativeSizeWithoutTextureCountsAsAbsolute)
+TEST_F(RenderTexture, RelativeSizeWithoutTextureCountsAsAbsolute)
 {
     JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
     quad.position = Vector2f(3.0f, 5.0f);
@@ -387,7 +409,7 @@ TEST_F(RenderTextureTest, RelativeSizeWithoutTextureCountsAsAbsolute)
     EXPECT_EQ(FindLitPixels(ReadRenderTexture(*m_Target)), FilledBox(24, 40, 39, 47));
 }
 
-TEST_F(RenderTextureTest, TextureDrawTintsAndUsesItsSourceRectangle)
+TEST_F(RenderTexture, TextureDrawTintsAndUsesItsSourceRectangle)
 {
     JX::Texture texture;
     UploadHalves(texture);
@@ -398,7 +420,7 @@ TEST_F(RenderTextureTest, TextureDrawTintsAndUsesItsSourceRectangle)
     EXPECT_EQ(pixels.at(10, 10), Pixel(0, 128, 0));
 }
 
-TEST_F(RenderTextureTest, LinesRunFromStartToEnd)
+TEST_F(RenderTexture, LinesRunFromStartToEnd)
 {
     struct Case
     {
@@ -435,7 +457,7 @@ TEST_F(RenderTextureTest, LinesRunFromStartToEnd)
     EXPECT_EQ(pixels.at(8, 8), Pixel(0, 0, 0));
 }
 
-TEST_F(RenderTextureTest, ClearBindsTheTargetForTheFollowingDraws)
+TEST_F(RenderTexture, ClearBindsTheTargetForTheFollowingDraws)
 {
     JX::RenderTexture other(Vector2u(64, 32), Vector2f(64.0f, 32.0f));
     other.clear(Color(0, 0, 255));
@@ -447,7 +469,7 @@ TEST_F(RenderTextureTest, ClearBindsTheTargetForTheFollowingDraws)
     EXPECT_EQ(FindPixels(untouched, Pixel(0, 0, 255)), FilledBox(0, 0, 63, 31));
 }
 
-TEST_F(RenderTextureTest, DrawsIssueOnlyTheirGlCalls)
+TEST_F(RenderTexture, DrawsIssueOnlyTheirGlCalls)
 {
     JX::Texture texture;
     UploadHalves(texture);
@@ -479,7 +501,7 @@ TEST_F(RenderTextureTest, DrawsIssueOnlyTheirGlCalls)
     EXPECT_EQ(vectors[1].floats, (std::vector<double>{1, 1, 1, 1}));
 }
 
-TEST_F(RenderTextureTest, NothingToDrawMakesNoGlCall)
+TEST_F(RenderTexture, NothingToDrawMakesNoGlCall)
 {
     JX::Sprite emptySprite(nullptr);
     JX::Polygon emptyPolygon;
@@ -494,7 +516,7 @@ TEST_F(RenderTextureTest, NothingToDrawMakesNoGlCall)
                                           << recorder.calls().front().name;
 }
 
-TEST_F(RenderTextureTest, CallersShaderWithoutTextureSourceStillDraws)
+TEST_F(RenderTexture, CallersShaderWithoutTextureSourceStillDraws)
 {
     // Samples the whole texture: it declares no "u_textureSource".
     constexpr const char* vertexSource = R"(#version 330 core
@@ -532,7 +554,7 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
     EXPECT_EQ(FindPixels(pixels, Pixel(0, 255, 0)), FilledBox(8, 0, 15, 7));
 }
 
-TEST_F(RenderTextureTest, TeardownLeavesItInert)
+TEST_F(RenderTexture, TeardownLeavesItInert)
 {
     JX::RenderTexture* target = new JX::RenderTexture(Vector2u(32, 32));
     JX::ObjectChain::TearDown();
@@ -546,7 +568,7 @@ TEST_F(RenderTextureTest, TeardownLeavesItInert)
     EXPECT_TRUE(recorder.calls().empty());
 }
 
-TEST_F(RenderTextureTest, FactoriesRegisterOnePerName)
+TEST_F(RenderTexture, FactoriesRegisterOnePerName)
 {
     JX::RenderTexture* first = nullptr;
     JX::RenderTexture* again = nullptr;

@@ -139,6 +139,18 @@ void helper() {
         return static_cast<GLuint>(program);
     }
 
+    // The calls of a texture set whose sampler location is not known yet: the program made
+    // current, the texture bound on its unit, then the sampler looked up and pointed at the unit.
+    std::vector<GlCall> FirstTextureSetCalls(long long program, int slot, long long texture, long long location)
+    {
+        return {{"glUseProgram", program},
+                {"glActiveTexture", GL_TEXTURE0 + slot},
+                {"glBindTexture", GL_TEXTURE_2D, texture},
+                {"glUseProgram", program},
+                {"glGetUniformLocation", program},
+                {"glUniform1i", location, slot}};
+    }
+
     // The texture bound to unit `slot`.
     GLuint TextureOnUnit(int slot)
     {
@@ -468,12 +480,7 @@ void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
     });
     EXPECT_EQ(out, LogLine("WARNING", "Shader", "Texture slot 32 is over the limit of 31!"));
     ASSERT_EQ(recorder.calls().size(), 6u);
-    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glUseProgram", program},
-                                                     {"glActiveTexture", GL_TEXTURE0 + 3},
-                                                     {"glBindTexture", GL_TEXTURE_2D, texture.getTextureID()},
-                                                     {"glUseProgram", program},
-                                                     {"glGetUniformLocation", program},
-                                                     {"glUniform1i", recorder.calls()[4].result, 3}}));
+    EXPECT_EQ(recorder.calls(), FirstTextureSetCalls(program, 3, texture.getTextureID(), recorder.calls()[4].result));
     EXPECT_EQ(recorder.calls()[4].strings, (std::vector<std::string>{"u_texture0"}));
     EXPECT_EQ(TextureOnUnit(3), texture.getTextureID());
 
@@ -497,12 +504,7 @@ TEST_F(Shader, TextureSlotsRunFromZeroToThirtyOne)
     EXPECT_EQ(out, "");
     const std::vector<GlCall>& calls = recorder.calls();
     ASSERT_EQ(calls.size(), 6u);
-    EXPECT_EQ(calls, (std::vector<GlCall>{{"glUseProgram", program},
-                                          {"glActiveTexture", GL_TEXTURE0 + 31},
-                                          {"glBindTexture", GL_TEXTURE_2D, id},
-                                          {"glUseProgram", program},
-                                          {"glGetUniformLocation", program},
-                                          {"glUniform1i", calls[4].result, 31}}));
+    EXPECT_EQ(calls, FirstTextureSetCalls(program, 31, id, calls[4].result));
     EXPECT_EQ(TextureOnUnit(31), static_cast<GLuint>(id));
     GLint sampler = -1;
     glGetUniformiv(static_cast<GLuint>(program), shader.getUniformLocation("u_texture0"), &sampler);
@@ -581,12 +583,7 @@ TEST_F(Shader, SetRenderTexturePutsTheColourTextureOnAUnit)
     EXPECT_EQ(out, "");
     const std::vector<GlCall>& calls = recorder.calls();
     ASSERT_EQ(calls.size(), 6u);
-    EXPECT_EQ(calls, (std::vector<GlCall>{{"glUseProgram", program},
-                                          {"glActiveTexture", GL_TEXTURE0 + 2},
-                                          {"glBindTexture", GL_TEXTURE_2D, id},
-                                          {"glUseProgram", program},
-                                          {"glGetUniformLocation", program},
-                                          {"glUniform1i", calls[4].result, 2}}));
+    EXPECT_EQ(calls, FirstTextureSetCalls(program, 2, id, calls[4].result));
 
     recorder.clear();
     out = CaptureStdout([&] { shader.setRenderTexture("u_texture0", 32, target); });
@@ -601,12 +598,22 @@ TEST_F(Shader, SetRenderTexturePutsTheColourTextureOnAUnit)
 TEST_F(Shader, BindAndUnbindMakeTheProgramCurrentOrNone)
 {
     JX::Shader shader(vertexSource, fragmentSource);
-    const long long program = ProgramOf(shader);
-    JXTest::GlCallRecorder recorder;
+    JX::Shader other(vertexSource, fragmentSource);
+    const GLuint program = ProgramOf(shader);
+    const auto current = [] {
+        GLint bound = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+        return static_cast<GLuint>(bound);
+    };
+
+    other.bind();
+    ASSERT_NE(current(), program);
     shader.bind();
+    EXPECT_EQ(current(), program);
+    // Every bind reaches GL: nothing remembers what was current.
+    glUseProgram(0);
     shader.bind();
+    EXPECT_EQ(current(), program);
     shader.unbind();
-    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glUseProgram", program},
-                                                     {"glUseProgram", program},
-                                                     {"glUseProgram", 0}}));
+    EXPECT_EQ(current(), 0u);
 }

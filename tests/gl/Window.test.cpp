@@ -46,7 +46,7 @@ static_assert(!std::is_copy_constructible_v<JX::Window>);
 
 namespace
 {
-    class WindowTest : public JXTest::EngineWindowTest
+    class Window : public JXTest::EngineWindowTest
     {
     };
 
@@ -86,7 +86,7 @@ void main() { FragColor = vec4(texture(u_texture0, TexCoord).r, 0.0, 0.0, 1.0) *
     };
 }
 
-TEST_F(WindowTest, CreationBringsTheEngineUp)
+TEST_F(Window, CreationBringsTheEngineUp)
 {
     EXPECT_EQ(JX::Window::GetInstance(), m_Window);
     EXPECT_TRUE(JX::Context::GetIsInitialized());
@@ -108,7 +108,7 @@ TEST_F(WindowTest, CreationBringsTheEngineUp)
     EXPECT_TRUE(m_Window->getShouldClose());
 }
 
-TEST_F(WindowTest, SecondCreateWindowReturnsTheSameWindow)
+TEST_F(Window, SecondCreateWindowReturnsTheSameWindow)
 {
     JX::Window* again = nullptr;
     const std::string output = JXTest::CaptureStdout([&] {
@@ -123,7 +123,7 @@ TEST_F(WindowTest, SecondCreateWindowReturnsTheSameWindow)
     EXPECT_EQ(m_Window->getCoordinateScale(), Vector2f(64.0f, 32.0f));
 }
 
-TEST_F(WindowTest, ViewportKeepsTheAspectRatio)
+TEST_F(Window, ViewportKeepsTheAspectRatio)
 {
     struct Case
     {
@@ -148,7 +148,7 @@ TEST_F(WindowTest, ViewportKeepsTheAspectRatio)
     }
 }
 
-TEST_F(WindowTest, RealResizesUpdateTheViewport)
+TEST_F(Window, RealResizesUpdateTheViewport)
 {
     struct Case
     {
@@ -206,7 +206,7 @@ TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
     delete window;
 }
 
-TEST_F(WindowTest, PresentedFrameIsLetterboxedWithBlackBars)
+TEST_F(Window, PresentedFrameIsLetterboxedWithBlackBars)
 {
     struct Case
     {
@@ -250,7 +250,7 @@ TEST_F(WindowTest, PresentedFrameIsLetterboxedWithBlackBars)
     }
 }
 
-TEST_F(WindowTest, CameraAndDrawsForwardToTheDisplayBuffer)
+TEST_F(Window, CameraAndDrawsForwardToTheDisplayBuffer)
 {
     m_Window->setOffset(Vector2f(1.0f, 0.0f));
     m_Window->addOffset(Vector2f(1.0f, 2.0f));
@@ -285,7 +285,7 @@ TEST_F(WindowTest, CameraAndDrawsForwardToTheDisplayBuffer)
     EXPECT_EQ(FindPixels(buffer, Pixel(0, 255, 0)), FilledBox(160, 0, 167, 15));
 }
 
-TEST_F(WindowTest, ScreenShaderIsOwnedButNeverTheDefault)
+TEST_F(Window, ScreenShaderIsOwnedButNeverTheDefault)
 {
     JX::Shader* const defaultShader = JX::ObjectLibrary::DefaultTexturedShader;
     CountingShader::Deleted = 0;
@@ -324,7 +324,7 @@ TEST_F(WindowTest, ScreenShaderIsOwnedButNeverTheDefault)
     EXPECT_EQ(found, defaultShader);
 }
 
-TEST_F(WindowTest, ShutdownReleasesInOrderAndLeavesObjectsInert)
+TEST_F(Window, ShutdownReleasesInOrderAndLeavesObjectsInert)
 {
     JX::Texture* ownTexture = new JX::Texture(Vector2u(4, 4), 4);
     JX::VertexArray* ownGeometry = new JX::VertexArray();
@@ -370,7 +370,7 @@ TEST_F(WindowTest, ShutdownReleasesInOrderAndLeavesObjectsInert)
     EXPECT_EQ(output, JXTest::LogLine("DEBUG", "ObjectLibrary", "Object Kept has been removed from the library!"));
 }
 
-TEST_F(WindowTest, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
+TEST_F(Window, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
 {
     JX::Shader* oldColored = JX::ObjectLibrary::DefaultColoredShader;
     delete m_Window;
@@ -397,7 +397,7 @@ TEST_F(WindowTest, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
     EXPECT_EQ(FindPixels(buffer, White), FilledBox(24, 40, 31, 47));
 }
 
-TEST_F(WindowTest, UpdateMeasuresTheFrame)
+TEST_F(Window, UpdateMeasuresTheFrame)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_GE(m_Window->update(), 0.03f);
@@ -405,7 +405,7 @@ TEST_F(WindowTest, UpdateMeasuresTheFrame)
     EXPECT_GE(m_Window->update(), 0.02f);
 }
 
-TEST_F(WindowTest, MaximizeAndRestoreSwitchScreens)
+TEST_F(Window, MaximizeAndRestoreSwitchScreens)
 {
     const Vector2i startPosition = m_Window->getPosition();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();

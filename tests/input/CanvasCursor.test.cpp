@@ -53,7 +53,7 @@ namespace
     // The engine's window as the emulator creates it (512 x 256 pixels showing a 64 x 32 unit
     // space, aspect ratio kept), shown on the X server, with the real pointer moved over it by
     // XTest. The window is deleted by the fixture; canvases made by a test are the test's.
-    class CanvasCursorTest : public ::testing::Test
+    class CanvasCursor : public ::testing::Test
     {
     protected:
         void SetUp() override
@@ -149,7 +149,7 @@ namespace
     };
 }
 
-TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheWindow)
+TEST_F(CanvasCursor, DisplayBufferMapsTheCursorInTheWindow)
 {
     static const CursorCase cases[] = {
         {0, 0, {0.0f, 32.0f}},
@@ -160,7 +160,7 @@ TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheWindow)
     expectCases(std::begin(cases), std::end(cases), [&] { return m_Window->getMouseWorldPosition(); });
 }
 
-TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheLetterboxBarsBeyondItsEdges)
+TEST_F(CanvasCursor, DisplayBufferMapsTheCursorInTheLetterboxBarsBeyondItsEdges)
 {
     ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
 
@@ -174,7 +174,7 @@ TEST_F(CanvasCursorTest, DisplayBufferMapsTheCursorInTheLetterboxBarsBeyondItsEd
     expectCases(std::begin(cases), std::end(cases), [&] { return m_Window->getMouseWorldPosition(); });
 }
 
-TEST_F(CanvasCursorTest, HalfWidthCanvasMapsOnlyItsHalfOfTheViewport)
+TEST_F(CanvasCursor, HalfWidthCanvasMapsOnlyItsHalfOfTheViewport)
 {
     // The right half of the viewport, with a space of its own of 16 x 8 units.
     JX::Canvas* canvas = new JX::Canvas(Vector2u(256, 256), Vector2f(16.0f, 8.0f), Rectanglef(0.5f, 0.0f, 0.5f, 1.0f));
@@ -192,7 +192,7 @@ TEST_F(CanvasCursorTest, HalfWidthCanvasMapsOnlyItsHalfOfTheViewport)
     delete canvas;
 }
 
-TEST_F(CanvasCursorTest, HalfWidthCanvasInALetterboxedWindow)
+TEST_F(CanvasCursor, HalfWidthCanvasInALetterboxedWindow)
 {
     ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
     // The top half of the viewport: window rows 22 to 150 from the top.
@@ -210,7 +210,7 @@ TEST_F(CanvasCursorTest, HalfWidthCanvasInALetterboxedWindow)
     delete canvas;
 }
 
-TEST_F(CanvasCursorTest, CameraOffsetAndZoomApplyToTheMapping)
+TEST_F(CanvasCursor, CameraOffsetAndZoomApplyToTheMapping)
 {
     // The pivot of the zoom stays where it is on the screen; the offset is the world point at
     // the bottom-left corner of the unzoomed view.
@@ -245,7 +245,7 @@ TEST_F(CanvasCursorTest, CameraOffsetAndZoomApplyToTheMapping)
     }
 }
 
-TEST_F(CanvasCursorTest, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
+TEST_F(CanvasCursor, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
 {
     // Mouse picking end to end: the canvas is composed into the display buffer, which is
     // presented letterboxed, and a marker put at the mapped point must appear right under the
@@ -289,7 +289,7 @@ TEST_F(CanvasCursorTest, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
     delete canvas;
 }
 
-TEST_F(CanvasCursorTest, AfterTheWindowIsGoneMapsToTheOriginWithAnError)
+TEST_F(CanvasCursor, AfterTheWindowIsGoneMapsToTheOriginWithAnError)
 {
     JX::Canvas* canvas = new JX::Canvas(Vector2u(64, 32));
     ASSERT_TRUE(moveCursor(100, 50));

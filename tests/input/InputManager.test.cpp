@@ -184,7 +184,7 @@ TEST(InputManager, WatchedKeyReportsEachEdgeForOneUpdate)
     FocusedWindow window;
     ASSERT_TRUE(window.open());
     InputManager::SetWindowHandle(window.handle);
-    const int space = 32;
+    const int space = GLFW_KEY_SPACE;
     InputManager::AddKeyToWatch(space);
 
     // Released since it was added: no up edge.

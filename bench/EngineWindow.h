@@ -1,0 +1,50 @@
+#pragma once
+
+// What the benchmark programs that measure the engine against PlainGl share: the emulator's
+// window and, in the same context, the plain scene. Run them under xvfb-run -a -s "-screen 0 1280x1024x24".
+
+#include "PlainGl.h"
+
+#include "Core/Window.h"
+
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace EngineWindow
+{
+    // Takes the benchmark options, opens the emulator's window (PlainGl::Width x Height pixels,
+    // one unit per display cell) with swap interval 0, so a figure is the work of a frame and not
+    // the display's refresh, and builds `plain`. Null, after a line on stderr, when an option is
+    // unknown or there is no display.
+    // @pointer_lifetime The window is the caller's; RunAndClose deletes it.
+    inline JX::Window* Open(int& argc, char** argv, const char* title, PlainGl::Scene& plain)
+    {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return nullptr;
+        const JX::Vector2u size(PlainGl::Width, PlainGl::Height);
+        JX::Window* window = JX::Window::CreateWindow(
+            title, size, size, JX::Vector2f(static_cast<float>(PlainGl::Columns), static_cast<float>(PlainGl::Rows)),
+            true);
+        if (window == nullptr)
+        {
+            std::fprintf(stderr, "No window: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"\n");
+            return nullptr;
+        }
+        glfwSwapInterval(0);
+        plain = PlainGl::Build();
+        return window;
+    }
+
+    // Runs the benchmarks the options chose, then frees `plain` and deletes `window`.
+    inline int RunAndClose(JX::Window* window, PlainGl::Scene& plain)
+    {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        PlainGl::Destroy(plain);
+        delete window;
+        return 0;
+    }
+}
