@@ -71,9 +71,17 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
         }
     }
 
+    bool InitGlfw()
+    {
+#ifdef GLFW_PLATFORM
+        glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+#endif
+        return glfwInit() == GLFW_TRUE;
+    }
+
     GLFWwindow* OpenWindow(const char* title, int swapInterval)
     {
-        if (glfwInit() != GLFW_TRUE)
+        if (!InitGlfw())
         {
             std::fprintf(stderr, "glfwInit failed: is there an X display?\n");
             return nullptr;

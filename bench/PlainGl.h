@@ -17,6 +17,9 @@ namespace PlainGl
     constexpr int Rows = 32;
     constexpr int Cells = Columns * Rows;
 
+    // glfwInit on X11, as the engine chooses wherever an X display is set (GLFW 3.4 would try
+    // Wayland first). Returns false when GLFW cannot start.
+    bool InitGlfw();
     // Opens a window with an OpenGL 3.3 core context as the engine's context does (blending on,
     // the given swap interval) and loads the GL entry points; null (after a line on stderr) when
     // there is no display.

@@ -2,6 +2,7 @@
 // loop plus the two cursor queries a design that asks GLFW for the cursor on every Update
 // would make. Each glfwGetCursorPos is a round trip to the X server.
 #include "Core/InputManager.h"
+#include "OpenGL/Context.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
+    JX::Context::ChoosePlatform();
     if (glfwInit() != GLFW_TRUE)
     {
         std::fprintf(stderr, "glfwInit failed: run under xvfb-run -a\n");

@@ -27,7 +27,7 @@ namespace
     int Phases(double spawnMs)
     {
         const double atMain = MonotonicMs();
-        if (glfwInit() != GLFW_TRUE)
+        if (!PlainGl::InitGlfw())
             return 1;
         const double atInit = MonotonicMs();
         GLFWwindow* window = PlainGl::OpenWindow("Plain", 1);
