@@ -8,6 +8,7 @@
 #include "OpenGL/Shader.h"
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
+#include "DrawQuad.h"
 #include "GlCheck.h"
 
 #include <glad/gl.h>
@@ -198,15 +199,13 @@ namespace JX
             return;
 
         shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
-        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         if (!absoluteSize)
             size = TexelSize(*texture, size, sourceRectangle);
-        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
-                                  createModelMatrix(position, size, rotation, rotationCenter));
-        shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
-        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
-        shader->setupForDraw();
-        DefaultVertexArray->draw();
+        Detail::DrawQuad(*shader, *DefaultVertexArray, drawProjection(),
+                         createModelMatrix(position, size, rotation, rotationCenter), [&](Shader& s) {
+                             s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
+                             s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
+                         });
     }
 
     void RenderTexture::draw(Sprite& sprite)
@@ -234,15 +233,11 @@ namespace JX
             }
         }
 
-        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, drawProjection());
         // A relative size needs a texture for its texel size; without one the size counts as absolute.
         if (!absoluteSize && texture != nullptr)
             size = TexelSize(*texture, size, sourceRectangle);
-        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
-                                  createModelMatrix(position, size, rotation, rotationCenter));
-        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
-        shader->setupForDraw();
-        vertexArray->draw();
+        Detail::DrawQuad(*shader, *vertexArray, drawProjection(), createModelMatrix(position, size, rotation, rotationCenter),
+                         [&](Shader& s) { s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color)); });
     }
 
     void RenderTexture::draw(Polygon& polygon)
@@ -273,15 +268,13 @@ namespace JX
 
         const Rectanglef space = canvas->getDisplaySpace();
         const Vector2f scale = window->getCoordinateScale();
-        shader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, createProjectionMatrix(false, false));
-        shader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX,
-                                  createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
-                                                    Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f,
-                                                    Vector2f(0.0f, 0.0f)));
-        shader->setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
-        shader->setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *canvas);
-        shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        shader->setupForDraw();
-        DefaultVertexArray->draw();
+        const glm::mat4 model = createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
+                                                  Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f,
+                                                  Vector2f(0.0f, 0.0f));
+        Detail::DrawQuad(*shader, *DefaultVertexArray, createProjectionMatrix(false, false), model, [&](Shader& s) {
+            s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
+            s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *canvas);
+            s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        });
     }
 }

@@ -8,6 +8,7 @@
 #include "OpenGL/ObjectLibrary.h"
 #include "OpenGL/Shader.h"
 #include "OpenGL/VertexArray.h"
+#include "DrawQuad.h"
 #include "GlCheck.h"
 
 #include <glad/gl.h>
@@ -220,13 +221,11 @@ namespace JX
             glm::translate(glm::mat4(1.0f),
                            glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
             glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
-        m_DisplayShader->setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, projection);
-        m_DisplayShader->setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX, model);
-        m_DisplayShader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        m_DisplayShader->setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
-        m_DisplayShader->setUniformVector4f(Shader::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
-        m_DisplayShader->setupForDraw();
-        RenderTexture::DefaultVertexArray->draw();
+        Detail::DrawQuad(*m_DisplayShader, *RenderTexture::DefaultVertexArray, projection, model, [this](Shader& s) {
+            s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+            s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
+            s.setUniformVector4f(Shader::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+        });
     }
 
     Vector2f Window::getOffset() { return m_DisplayBuffer->getOffset(); }
