@@ -4,11 +4,11 @@
 
 #include <stb_image.h>
 
-#include <fstream>
-#include <ios>
-#include <iterator>
+#include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace JX
@@ -19,6 +19,66 @@ namespace JX
         std::string ResolvePath(std::string path, bool absolutePath)
         {
             return absolutePath ? path : FileSystem::GetWorkingDirectory() + path;
+        }
+
+        enum class ReadResult
+        {
+            Read,
+            CannotOpen,
+            TooLarge,
+        };
+
+        // Reads a whole regular file of at most `limit` bytes into `bytes`, which is left alone
+        // on failure. The open does not block (a FIFO without a writer would wait for one) and
+        // anything but a regular file is refused before a single byte is read; the size comes
+        // from the open file, so a huge or sparse file costs nothing.
+        ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes)
+        {
+            const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (file < 0)
+                return ReadResult::CannotOpen;
+
+            struct stat info;
+            if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
+            {
+                close(file);
+                return ReadResult::CannotOpen;
+            }
+            if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit)
+            {
+                close(file);
+                return ReadResult::TooLarge;
+            }
+
+            // Exactly the size seen above: a file that shrinks meanwhile fails, one that grows
+            // is read up to that size.
+            std::string buffer(static_cast<std::size_t>(info.st_size), '\0');
+            std::size_t done = 0;
+            while (done < buffer.size())
+            {
+                const ssize_t count = read(file, &buffer[done], buffer.size() - done);
+                if (count > 0)
+                    done += static_cast<std::size_t>(count);
+                else if (count == 0 || errno != EINTR)
+                    break;
+            }
+            close(file);
+            if (done < buffer.size())
+                return ReadResult::CannotOpen;
+
+            bytes = std::move(buffer);
+            return ReadResult::Read;
+        }
+
+        // stb_image takes buffer lengths as int.
+        static_assert(FileSystem::MaxImageFileSize <= 0x7fffffff, "image files must fit stb_image's int length");
+
+        // Whether a decoded image of this header may be made at all.
+        bool WithinImageLimits(int width, int height)
+        {
+            return width > 0 && height > 0 && width <= FileSystem::MaxImageSide &&
+                   height <= FileSystem::MaxImageSide &&
+                   static_cast<long long>(width) * height <= FileSystem::MaxImagePixels;
         }
     }
 
@@ -41,36 +101,45 @@ namespace JX
     {
         path = ResolvePath(path, absolutePath);
 
-        std::ifstream file(path, std::ios::in);
-        if (file.fail())
+        switch (ReadRegularFile(path, MaxTextFileSize, contents))
         {
-            Logger::Log("FileSystem", "Could not open file: " + path, Logger::LOG_ERROR);
+        case ReadResult::Read:
+            return true;
+        case ReadResult::TooLarge:
+            Logger::Log("FileSystem",
+                        "File too large (over " + std::to_string(MaxTextFileSize) + " bytes): " + path,
+                        Logger::LOG_ERROR);
             return false;
+        case ReadResult::CannotOpen:
+            break;
         }
-
-        // WARNING: a directory opens without error, and reading it then throws from the stream
-        // buffer; that is a file that cannot be read like any other.
-        try
-        {
-            std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            contents = std::move(text);
-        }
-        catch (const std::ios_base::failure&)
-        {
-            Logger::Log("FileSystem", "Could not open file: " + path, Logger::LOG_ERROR);
-            return false;
-        }
-        return true;
+        Logger::Log("FileSystem", "Could not open file: " + path, Logger::LOG_ERROR);
+        return false;
     }
 
     bool FileSystem::ReadImage(std::string path, unsigned char*& data, int& width, int& height, int& channels,
                                bool flipVertically, bool absolutePath)
     {
         path = ResolvePath(path, absolutePath);
+        data = nullptr;
 
-        // NOTE: the flip setting is global to stb_image, so every load sets it anew.
-        stbi_set_flip_vertically_on_load(flipVertically ? 1 : 0);
-        data = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        // The header is read from the bytes in memory and checked before anything is decoded.
+        std::string bytes;
+        if (ReadRegularFile(path, MaxImageFileSize, bytes) == ReadResult::Read)
+        {
+            const auto* buffer = reinterpret_cast<const stbi_uc*>(bytes.data());
+            const int size = static_cast<int>(bytes.size());
+            int headerWidth = 0;
+            int headerHeight = 0;
+            int headerChannels = 0;
+            if (stbi_info_from_memory(buffer, size, &headerWidth, &headerHeight, &headerChannels) &&
+                WithinImageLimits(headerWidth, headerHeight))
+            {
+                // NOTE: the flip setting is global to stb_image, so every load sets it anew.
+                stbi_set_flip_vertically_on_load(flipVertically ? 1 : 0);
+                data = stbi_load_from_memory(buffer, size, &width, &height, &channels, 0);
+            }
+        }
         if (data)
             return true;
 

@@ -1,3 +1,16 @@
 // The one unit that compiles stb_image's decoder; everything else includes the header only.
+//
+// Image files are untrusted input, so only PNG is decoded: its decoder's work is bounded by the
+// compressed data actually present. The other formats stb_image knows either fill the whole
+// declared canvas from a few bytes (GIF, BMP, TGA, PSD, PIC, PNM, HDR) or have had memory
+// faults in the decoder versions Debian ships (JPEG). Loading goes through memory only.
+#include "Core/FileSystem.h"
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+// stb_image's own ceiling, behind the checks FileSystem::ReadImage makes on the header.
+#define STBI_MAX_DIMENSIONS JX::FileSystem::MaxImageSide
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
