@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the machine's interpreter under AddressSanitizer and UndefinedBehaviorSanitizer for
-# the given number of seconds (default 600) and reports the cycles it executed.
+# Fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer for the given number of seconds
+# (default 600): the machine's interpreter, reporting the cycles it executed, or with --target
+# another libFuzzer target of fuzz/ (chip8_fuzz_loadrom: the program loader; jx_fuzz_image:
+# the engine's image decoding).
 #
-#   ./fuzz.sh [seconds]
+#   ./fuzz.sh [--target NAME] [seconds]
 #   ./fuzz.sh --soak [seconds]
 #
 # --soak runs the bundled demo (release build) under Xvfb for the given time (default 600 s)
@@ -15,16 +17,27 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
+FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image)
+
 usage() {
-  echo "usage: $0 [--soak] [seconds]" >&2
+  echo "usage: $0 [--target NAME | --soak] [seconds]" >&2
+  echo "targets: ${FUZZ_TARGETS[*]}" >&2
   exit 2
 }
 
 mode=fuzz
 seconds=600
+TARGET=chip8_fuzz_cycles
 if [ "${1:-}" = "--soak" ]; then
   mode=soak
   shift
+elif [ "${1:-}" = "--target" ]; then
+  [ $# -ge 2 ] || usage
+  case " ${FUZZ_TARGETS[*]} " in
+    *" $2 "*) TARGET="$2" ;;
+    *) usage ;;
+  esac
+  shift 2
 fi
 case $# in
   0) ;;
@@ -39,7 +52,6 @@ case $# in
 esac
 
 BUILD="$ROOT/build/fuzz"
-TARGET=chip8_fuzz_cycles
 
 build_fuzzers() {
   install_missing "${RUN_PACKAGES[@]}" clang libclang-rt-dev
@@ -68,9 +80,14 @@ run_fuzzer() {
   local status=${PIPESTATUS[0]}
   set -e
 
-  local cycles
-  cycles="$(sed -n 's/^chip8_fuzz_cycles: \([0-9]*\) cycles executed$/\1/p' "$log" | tail -n 1)"
-  echo "Cycles executed: ${cycles:-unknown}"
+  if [ "$TARGET" = chip8_fuzz_cycles ]; then
+    local cycles
+    cycles="$(sed -n 's/^chip8_fuzz_cycles: \([0-9]*\) cycles executed$/\1/p' "$log" | tail -n 1)"
+    echo "Cycles executed: ${cycles:-unknown}"
+  fi
+  local runs
+  runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)"
+  echo "Runs: ${runs:-unknown} in $seconds s"
   if [ "$status" -eq 0 ]; then
     echo "Findings: none"
   else
