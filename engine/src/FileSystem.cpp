@@ -5,6 +5,8 @@
 #include <stb_image.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -73,6 +75,32 @@ namespace JX
         // stb_image takes buffer lengths as int.
         static_assert(FileSystem::MaxImageFileSize <= 0x7fffffff, "image files must fit stb_image's int length");
 
+        uint32_t BigEndian32(const unsigned char* bytes)
+        {
+            return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+        }
+
+        // Whether every chunk of a PNG, up to its end chunk, lies inside the file. The decoder
+        // sizes its data buffer from the lengths chunks declare before it reads them, so a
+        // small file claiming a huge chunk would otherwise cost gigabytes of allocation.
+        bool PngChunksFitFile(const std::string& bytes)
+        {
+            const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
+            std::size_t position = 8; // the signature
+            if (bytes.size() < position)
+                return false;
+            while (bytes.size() - position >= 12)
+            {
+                const std::size_t length = BigEndian32(file + position);
+                if (length > bytes.size() - position - 12)
+                    return false;
+                if (std::memcmp(file + position + 4, "IEND", 4) == 0)
+                    return true;
+                position += 12 + length;
+            }
+            return true; // cut short: the decoder reports the missing data itself
+        }
+
         // Whether a decoded image of this header may be made at all.
         bool WithinImageLimits(int width, int height)
         {
@@ -133,7 +161,7 @@ namespace JX
             int headerHeight = 0;
             int headerChannels = 0;
             if (stbi_info_from_memory(buffer, size, &headerWidth, &headerHeight, &headerChannels) &&
-                WithinImageLimits(headerWidth, headerHeight))
+                WithinImageLimits(headerWidth, headerHeight) && PngChunksFitFile(bytes))
             {
                 // NOTE: the flip setting is global to stb_image, so every load sets it anew.
                 stbi_set_flip_vertically_on_load(flipVertically ? 1 : 0);
