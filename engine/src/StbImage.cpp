@@ -1,9 +1,10 @@
 // The one unit that compiles stb_image's decoder; everything else includes the header only.
 //
-// Image files are untrusted input, so only PNG is decoded: its decoder's work is bounded by the
-// compressed data actually present. The other formats stb_image knows either fill the whole
-// declared canvas from a few bytes (GIF, BMP, TGA, PSD, PIC, PNM, HDR) or have had memory
-// faults in the decoder versions Debian ships (JPEG). Loading goes through memory only.
+// Image files are untrusted input, so only PNG is decoded: the memory its decoder fills and the
+// time it takes follow the data actually present, once FileSystem::ReadImage has checked the header and chunk lengths.
+// The other formats stb_image knows size their work by the declared picture whatever the file
+// holds (GIF, BMP, TGA, PSD, PIC, PNM, HDR), or have written out of bounds on damaged files in
+// the decoder versions Debian ships (JPEG). Loading goes through memory only.
 #include "Core/FileSystem.h"
 
 #define STBI_ONLY_PNG

@@ -33,8 +33,9 @@ namespace JX
         // Decodes a PNG image (the only format loaded) with its own channel count, 1 to 4, 8 bits
         // each (16-bit files are reduced). On success `data` is a malloc block that the caller
         // frees with free(). Refused before decoding: anything but a regular file, a file over
-        // MaxImageFileSize, one that is not a PNG, and one whose header declares a side over
-        // MaxImageSide or more than MaxImagePixels pixels; a damaged file fails in decoding.
+        // MaxImageFileSize, one that is not a PNG, one whose header declares a side over
+        // MaxImageSide or more than MaxImagePixels pixels, and one whose chunks claim more bytes
+        // than the file holds; other damage fails in decoding.
         // A refusal logs "Image from <path> could not be loaded", returns false and nulls data.
         static bool ReadImage(std::string path, unsigned char*& data, int& width, int& height, int& channels,
                               bool flipVertically, bool absolutePath);
