@@ -22,7 +22,7 @@ namespace
     constexpr std::size_t FLIP_CHECK_BYTES = 64 * 1024;
     constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-    char ImagePath[] = "/tmp/jx-fuzz-image-XXXXXX";
+    std::string ImagePath;
     int ImageFd = -1;
     int OutputFd = -1;
 
@@ -34,7 +34,23 @@ namespace
 
     void RemoveImage()
     {
-        unlink(ImagePath);
+        unlink(ImagePath.c_str());
+    }
+
+    // A directory in memory where there is one: every input rewrites the files, and on a disk
+    // that is block I/O which would take most of the fuzzer's time.
+    std::string ScratchDirectory()
+    {
+        return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    }
+
+    // A new file in the scratch directory, open for reading and writing; its path in `path`.
+    int MakeScratchFile(const char* name, std::string& path)
+    {
+        std::string templ = ScratchDirectory() + "/" + name + "-XXXXXX";
+        const int fd = mkstemp(&templ[0]);
+        path = templ;
+        return fd;
     }
 
     void ClearOutput()
@@ -85,17 +101,17 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    ImageFd = mkstemp(ImagePath);
+    ImageFd = MakeScratchFile("jx-fuzz-image", ImagePath);
     if (ImageFd < 0)
         Fail("cannot create the image file");
     std::atexit(RemoveImage);
 
     // Standard output goes to an anonymous file, so each load's log line can be checked.
-    char outputPath[] = "/tmp/jx-fuzz-out-XXXXXX";
-    OutputFd = mkstemp(outputPath);
+    std::string outputPath;
+    OutputFd = MakeScratchFile("jx-fuzz-out", outputPath);
     if (OutputFd < 0)
         Fail("cannot create the output capture");
-    unlink(outputPath);
+    unlink(outputPath.c_str());
     std::fflush(stdout);
     if (dup2(OutputFd, STDOUT_FILENO) < 0)
         Fail("cannot capture standard output");
@@ -123,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     if (!loaded)
     {
         const std::string line =
-            std::string("\x1b[31mERROR::FileSystem-> Image from ") + ImagePath + " could not be loaded\x1b[0m\n";
+            "\x1b[31mERROR::FileSystem-> Image from " + ImagePath + " could not be loaded\x1b[0m\n";
         if (data != nullptr || output != line)
             Fail("a refused image left pixels or did not log its one line");
         return 0;

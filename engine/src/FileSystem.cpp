@@ -80,23 +80,36 @@ namespace JX
             return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
         }
 
-        // Whether every chunk of a PNG, up to its end chunk, lies inside the file. The decoder
-        // sizes its data buffer from the lengths chunks declare before it reads them, so a
-        // small file claiming a huge chunk would otherwise cost gigabytes of allocation.
+        // Whether the chunk layout of a PNG is one the decoder handles within its bounds. The
+        // decoder sizes its data buffer from the lengths chunks declare before it reads them, so
+        // a small file claiming a huge chunk would cost gigabytes of allocation: every chunk's
+        // data must lie inside the file. An empty IDAT before any data would have the decoder
+        // copy zero bytes to a null buffer, so it is refused too (no encoder writes one).
         bool PngChunksFitFile(const std::string& bytes)
         {
             const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
             std::size_t position = 8; // the signature
             if (bytes.size() < position)
                 return false;
-            while (bytes.size() - position >= 12)
+            bool haveData = false;
+            while (bytes.size() - position >= 8)
             {
                 const std::size_t length = BigEndian32(file + position);
-                if (length > bytes.size() - position - 12)
+                const unsigned char* type = file + position + 4;
+                if (length > bytes.size() - position - 8)
                     return false;
-                if (std::memcmp(file + position + 4, "IEND", 4) == 0)
+                if (std::memcmp(type, "IEND", 4) == 0)
                     return true;
-                position += 12 + length;
+                if (std::memcmp(type, "IDAT", 4) == 0)
+                {
+                    if (length == 0 && !haveData)
+                        return false;
+                    haveData = true;
+                }
+                position += 8 + length;
+                if (bytes.size() - position < 4)
+                    break;
+                position += 4; // the CRC
             }
             return true; // cut short: the decoder reports the missing data itself
         }

@@ -549,3 +549,50 @@ TEST_F(FileSystemUntrusted, ReadImageDecodesPngOnly)
         EXPECT_EQ(result.output, ImageFailure(path));
     }
 }
+
+TEST_F(FileSystemUntrusted, ReadImageRefusesChunkLayoutsTheDecoderMishandles)
+{
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string source = PathOf("source.png");
+    ASSERT_TRUE(JXTest::WritePng(source, 4, 4, 1, grey));
+    std::ifstream sourceFile(source, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(sourceFile), std::istreambuf_iterator<char>()};
+    const std::size_t idat = png.find("IDAT") - 4; // the chunk's length field
+    const std::size_t afterIdat = png.find("IEND") - 4; // stb_image_write puts one IDAT, then IEND
+
+    std::string emptyChunk;
+    PutChunk(emptyChunk, "IDAT", "");
+    std::string claimsTooMuch = png;
+    claimsTooMuch.replace(idat, 4, std::string("\x40\0\0\0", 4)); // 1 GiB in a file of bytes
+
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"as written", png, true},
+        {"an empty IDAT after the data", png.substr(0, afterIdat) + emptyChunk + png.substr(afterIdat), true},
+        {"an empty IDAT before the data", png.substr(0, idat) + emptyChunk + png.substr(idat), false},
+        {"an IDAT longer than the file", claimsTooMuch, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = MakeFile("chunks.png", row.bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (row.loads)
+        {
+            ASSERT_NE(result.data, nullptr);
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
+    }
+}
