@@ -72,6 +72,7 @@ run_fuzzer() {
 
   echo "=== fuzzing $TARGET for $seconds s (log: $log) ==="
   # The full log goes to the file; the terminal gets the progress pulses and any error.
+  local start=$SECONDS
   set +e
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
@@ -87,7 +88,7 @@ run_fuzzer() {
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)"
-  echo "Runs: ${runs:-unknown} in $seconds s"
+  echo "Runs: ${runs:-unknown} in $((SECONDS - start)) s"
   if [ "$status" -eq 0 ]; then
     echo "Findings: none"
   else

@@ -313,38 +313,53 @@ namespace
         PutBigEndian(png, Crc32(png, start));
     }
 
-    // A complete one-bit grey PNG of black pixels, its data in stored (uncompressed) deflate
-    // blocks: a picture of many pixels in a file of an eighth of a byte each.
-    std::string BlackOneBitPng(uint32_t width, uint32_t height)
+    // A complete PNG whose image data (`raw`: filtered rows) is kept in stored, uncompressed
+    // deflate blocks; `chunks` go between the header and the data.
+    std::string StoredPng(uint32_t width, uint32_t height, int bitDepth, int colorType, const std::string& raw,
+                          const std::string& chunks = "")
     {
-        const std::size_t rowBytes = 1 + (width + 7) / 8;
-        const std::size_t rawSize = rowBytes * height;
-
         std::string header;
         PutBigEndian(header, width);
         PutBigEndian(header, height);
-        header += std::string("\x01\x00\x00\x00\x00", 5);
+        header += static_cast<char>(bitDepth);
+        header += static_cast<char>(colorType);
+        header += std::string(3, '\0');
 
         std::string stream = "\x78\x01";
-        for (std::size_t done = 0; done < rawSize;)
+        uint32_t low = 1;
+        uint32_t high = 0;
+        for (std::size_t done = 0; done < raw.size() || done == 0;)
         {
-            const std::size_t block = std::min<std::size_t>(rawSize - done, 65535);
-            done += block;
-            stream += static_cast<char>(done == rawSize ? 1 : 0);
+            const std::size_t block = std::min<std::size_t>(raw.size() - done, 65535);
+            stream += static_cast<char>(done + block == raw.size() ? 1 : 0);
             stream += static_cast<char>(block & 0xFF);
             stream += static_cast<char>(block >> 8);
             stream += static_cast<char>(~block & 0xFF);
             stream += static_cast<char>((~block >> 8) & 0xFF);
-            stream.append(block, '\0');
+            stream.append(raw, done, block);
+            done += block;
+            if (block == 0)
+                break;
         }
-        // Adler-32 of zeros: the first sum stays 1, the second grows by 1 per byte.
-        PutBigEndian(stream, static_cast<uint32_t>((rawSize % 65521) << 16 | 1));
+        for (const char byte : raw)
+        {
+            low = (low + static_cast<unsigned char>(byte)) % 65521;
+            high = (high + low) % 65521;
+        }
+        PutBigEndian(stream, high << 16 | low);
 
         std::string png = "\x89PNG\r\n\x1a\n";
         PutChunk(png, "IHDR", header);
+        png += chunks;
         PutChunk(png, "IDAT", stream);
         PutChunk(png, "IEND", "");
         return png;
+    }
+
+    // A one-bit grey PNG of black pixels: many pixels in a file of an eighth of a byte each.
+    std::string BlackOneBitPng(uint32_t width, uint32_t height)
+    {
+        return StoredPng(width, height, 1, 0, std::string((1 + (width + 7) / 8) * std::size_t{height}, '\0'));
     }
 
     struct ImageResult
@@ -595,4 +610,29 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesChunkLayoutsTheDecoderMishandles)
             EXPECT_EQ(result.output, ImageFailure(path));
         }
     }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntries)
+{
+    // Four-bit indices 0, 1, 2 and 15 into a palette of red and green.
+    std::string palette;
+    PutChunk(palette, "PLTE", std::string("\xff\x00\x00\x00\xff\x00", 6));
+    const std::string path = MakeFile("indexed.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), palette));
+
+    const std::vector<unsigned char> expected = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+    for (int load = 0; load < 2; ++load)
+    {
+        ImageResult result = ReadImageOf(path);
+        ASSERT_TRUE(result.loaded) << result.output;
+        EXPECT_EQ(result.channels, 3);
+        EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 12), expected);
+        std::free(result.data);
+    }
+
+    // A second palette is refused rather than chosen between.
+    std::string twoPalettes = palette + palette;
+    const std::string twice = MakeFile("two-palettes.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), twoPalettes));
+    ImageResult result = ReadImageOf(twice);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.output, ImageFailure(twice));
 }
