@@ -35,8 +35,8 @@ namespace JX
         // frees with free(). Refused before decoding: anything but a regular file, a file over
         // MaxImageFileSize, one that is not a PNG, one whose header declares a side over
         // MaxImageSide or more than MaxImagePixels pixels, and one whose chunks claim more bytes
-        // than the file holds or that has an empty IDAT chunk before its data; other damage
-        // fails in decoding. A failure logs "Image from <path> could not be loaded", returns
+        // than the file holds, that has an empty IDAT chunk before its data or two PLTE chunks;
+        // other damage fails in decoding. Palette indices past the file's entries give black. A failure logs "Image from <path> could not be loaded", returns
         // false and nulls data.
         static bool ReadImage(std::string path, unsigned char*& data, int& width, int& height, int& channels,
                               bool flipVertically, bool absolutePath);
