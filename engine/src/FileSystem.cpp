@@ -135,8 +135,10 @@ namespace JX
                     if (havePalette)
                         return false;
                     havePalette = true;
-                    // A length the decoder refuses anyway stays as it is.
-                    if (length < FullPalette && length % 3 == 0 && bytes.size() - position - 8 - length >= 4)
+                    // A length the decoder refuses anyway (none, over 256 entries, not whole
+                    // entries) stays as it is.
+                    if (length > 0 && length < FullPalette && length % 3 == 0 &&
+                        bytes.size() - position - 8 - length >= 4)
                     {
                         const std::size_t data = position + 8;
                         bytes.insert(data + length, FullPalette - length, '\0');
