@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the machine's interpreter under AddressSanitizer and UndefinedBehaviorSanitizer for
-# the given number of seconds (default 600) and reports the cycles it executed.
+# Fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer for the given number of seconds
+# (default 600): the machine's interpreter, reporting the cycles it executed, or with --target
+# another libFuzzer target of fuzz/ (chip8_fuzz_loadrom: the program loader; jx_fuzz_image:
+# the engine's image decoding).
 #
-#   ./fuzz.sh [seconds]
+#   ./fuzz.sh [--target NAME] [seconds]
 #
 # New interesting inputs collect in build/fuzz/scratch (never in the committed corpus); a
 # finding is written to build/fuzz/artifacts and must become a committed regression input
@@ -10,12 +12,24 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
+FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image)
+
 usage() {
-  echo "usage: $0 [seconds]" >&2
+  echo "usage: $0 [--target NAME] [seconds]" >&2
+  echo "targets: ${FUZZ_TARGETS[*]}" >&2
   exit 2
 }
 
 seconds=600
+TARGET=chip8_fuzz_cycles
+if [ "${1:-}" = "--target" ]; then
+  [ $# -ge 2 ] || usage
+  case " ${FUZZ_TARGETS[*]} " in
+    *" $2 "*) TARGET="$2" ;;
+    *) usage ;;
+  esac
+  shift 2
+fi
 case $# in
   0) ;;
   1)
@@ -29,7 +43,6 @@ case $# in
 esac
 
 BUILD="$ROOT/build/fuzz"
-TARGET=chip8_fuzz_cycles
 
 build_fuzzers() {
   install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
@@ -50,6 +63,7 @@ run_fuzzer() {
 
   echo "=== fuzzing $TARGET for $seconds s (log: $log) ==="
   # The full log goes to the file; the terminal gets the progress pulses and any error.
+  local start=$SECONDS
   set +e
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
@@ -58,9 +72,14 @@ run_fuzzer() {
   local status=${PIPESTATUS[0]}
   set -e
 
-  local cycles
-  cycles="$(sed -n 's/^chip8_fuzz_cycles: \([0-9]*\) cycles executed$/\1/p' "$log" | tail -n 1)"
-  echo "Cycles executed: ${cycles:-unknown}"
+  if [ "$TARGET" = chip8_fuzz_cycles ]; then
+    local cycles
+    cycles="$(sed -n 's/^chip8_fuzz_cycles: \([0-9]*\) cycles executed$/\1/p' "$log" | tail -n 1)"
+    echo "Cycles executed: ${cycles:-unknown}"
+  fi
+  local runs
+  runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)"
+  echo "Runs: ${runs:-unknown} in $((SECONDS - start)) s"
   if [ "$status" -eq 0 ]; then
     echo "Findings: none"
   else

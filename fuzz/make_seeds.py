@@ -5,6 +5,7 @@ Run it again after changing an input layout; the files are committed, not genera
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -54,3 +55,60 @@ write("chip8_fuzz_loadrom", "largest-image", bytes([1, 7]) + b"\x12\x34" * 8)
 write("chip8_fuzz_loadrom", "one-too-large", bytes([1, 8]) + b"\xab" * 4)
 write("chip8_fuzz_loadrom", "sixteen-bit-size", bytes([2]) + struct.pack("<H", 0x0E00) + b"\x01\x02")
 write("chip8_fuzz_loadrom", "sparse-8-gib", bytes([3, 0, 0, 0, 0, 2]) + b"\x00\xe0")
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png(width, height, color_type, bit_depth, rows=None, interlace=0, palette=None, transparency=None,
+        idat_parts=1, raw=None):
+    """A PNG file; `rows` are lists of (filter, bytes) already packed at the bit depth, or `raw` the
+    whole filtered stream (used for the interlaced passes)."""
+    header = struct.pack(">IIBBBBB", width, height, bit_depth, color_type, 0, 0, interlace)
+    if raw is None:
+        raw = b"".join(bytes([f]) + bytes(r) for f, r in rows)
+    data = zlib.compress(raw, 9)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+    if palette is not None:
+        out += chunk(b"PLTE", bytes(palette))
+    if transparency is not None:
+        out += chunk(b"tRNS", bytes(transparency))
+    step = max(1, -(-len(data) // idat_parts))
+    for start in range(0, len(data), step):
+        out += chunk(b"IDAT", data[start:start + step])
+    return out + chunk(b"IEND", b"")
+
+
+def adam7(width, height, bytes_per_pixel, pixel):
+    """The filtered stream of an interlaced image of whole-byte pixels, pixel(x, y) -> bytes."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    raw = b""
+    for x0, y0, dx, dy in passes:
+        for y in range(y0, height, dy):
+            row = b"".join(pixel(x, y) for x in range(x0, width, dx))
+            if row:
+                raw += b"\x00" + row
+    return raw
+
+
+# Images: every colour type and bit depth the decoder takes, each filter, interlacing, a
+# palette with transparency, split data, and headers either side of the size limits. Byte 0
+# of each input is the flip flag.
+def image(name, data, flip=1):
+    write("jx_fuzz_image", name, bytes([flip]) + data)
+
+
+image("grey-1x1", png(1, 1, 0, 8, [(0, [0x80])]), flip=0)
+image("grey-1bit", png(9, 3, 0, 1, [(0, [0xAA, 0x80]), (2, [0xFF, 0x00]), (1, [0x0F, 0x80])]))
+image("grey-alpha-16bit", png(2, 2, 4, 16, [(0, [1, 2, 3, 4, 5, 6, 7, 8]), (3, [9, 8, 7, 6, 5, 4, 3, 2])]))
+image("rgb-every-filter", png(3, 5, 2, 8, [(f, [(f * 40 + i * 17) % 256 for i in range(9)]) for f in range(5)]))
+image("rgba-split-data", png(4, 4, 6, 8, [(4, range(16 * r, 16 * r + 16)) for r in range(4)], idat_parts=3))
+image("palette-transparent", png(5, 2, 3, 4, [(0, [0x01, 0x23, 0x40]), (1, [0x32, 0x10, 0x00])],
+                                 palette=range(3 * 5), transparency=[0, 128, 255]))
+image("rgb-interlaced", png(9, 9, 2, 8, interlace=1,
+                            raw=adam7(9, 9, 3, lambda x, y: bytes([x * 28, y * 28, (x ^ y) * 16]))))
+image("side-at-limit", png(16384, 1, 0, 1, [(0, [0x55] * 2048)]))
+image("side-over-limit", png(16385, 1, 0, 1, [(0, [0x55] * 2049)]))
+image("pixels-over-limit", png(8192, 8193, 0, 1, [(0, [0] * 1024)]))
+image("not-an-image", b"this is not a picture")

@@ -6,11 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using JX::FileSystem;
@@ -192,4 +203,436 @@ TEST(FileSystem, ReadImageFailuresLogAndGiveNoPixels)
         EXPECT_EQ(output,
                   JXTest::LogLine("ERROR", "FileSystem", "Image from " + row.loggedPath + " could not be loaded"));
     }
+}
+
+namespace
+{
+    // A scratch directory holding the awkward files both readers must refuse.
+    class FileSystemUntrusted : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            char templ[] = "/tmp/jx-untrusted-XXXXXX";
+            ASSERT_NE(mkdtemp(templ), nullptr);
+            m_Dir = templ;
+        }
+
+        void TearDown() override
+        {
+            std::filesystem::remove_all(m_Dir);
+        }
+
+        std::string PathOf(const std::string& name) const
+        {
+            return m_Dir + "/" + name;
+        }
+
+        // A FIFO that nobody writes to: opening or reading it in the usual way waits forever.
+        std::string MakeFifo(const std::string& name) const
+        {
+            const std::string path = PathOf(name);
+            EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+            return path;
+        }
+
+        // A file of `size` bytes that starts with `head` and is a hole after it.
+        std::string MakeSparse(const std::string& name, const std::string& head, off_t size) const
+        {
+            const std::string path = PathOf(name);
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+            EXPECT_EQ(ftruncate(fd, size), 0);
+            close(fd);
+            return path;
+        }
+
+        std::string MakeFile(const std::string& name, const std::string& bytes) const
+        {
+            const std::string path = PathOf(name);
+            JXTest::WriteWholeFile(path, bytes);
+            return path;
+        }
+
+        std::string m_Dir;
+    };
+
+    // Runs `call` on another thread and waits up to ten seconds for it. A call still waiting
+    // on a FIFO after that is released by a writer opening and closing it, so the test fails
+    // instead of hanging; returns whether the call had finished in time.
+    bool FinishesPromptly(const std::function<void()>& call, const std::string& fifo)
+    {
+        std::future<void> done = std::async(std::launch::async, call);
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return true;
+        if (!fifo.empty())
+        {
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        done.wait();
+        return false;
+    }
+
+    // Peak resident memory of this process so far, in KiB.
+    long PeakResidentKiB()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    constexpr off_t FourGiB = off_t{4} << 30;
+
+    void PutBigEndian(std::string& out, uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+    }
+
+    uint32_t Crc32(const std::string& bytes, std::size_t from)
+    {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (std::size_t i = from; i < bytes.size(); ++i)
+        {
+            crc ^= static_cast<unsigned char>(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    void PutChunk(std::string& png, const char* type, const std::string& body)
+    {
+        PutBigEndian(png, static_cast<uint32_t>(body.size()));
+        const std::size_t start = png.size();
+        png += type;
+        png += body;
+        PutBigEndian(png, Crc32(png, start));
+    }
+
+    // A complete PNG whose image data (`raw`: filtered rows) is kept in stored, uncompressed
+    // deflate blocks; `chunks` go between the header and the data.
+    std::string StoredPng(uint32_t width, uint32_t height, int bitDepth, int colorType, const std::string& raw,
+                          const std::string& chunks = "")
+    {
+        std::string header;
+        PutBigEndian(header, width);
+        PutBigEndian(header, height);
+        header += static_cast<char>(bitDepth);
+        header += static_cast<char>(colorType);
+        header += std::string(3, '\0');
+
+        std::string stream = "\x78\x01";
+        uint32_t low = 1;
+        uint32_t high = 0;
+        for (std::size_t done = 0; done < raw.size() || done == 0;)
+        {
+            const std::size_t block = std::min<std::size_t>(raw.size() - done, 65535);
+            stream += static_cast<char>(done + block == raw.size() ? 1 : 0);
+            stream += static_cast<char>(block & 0xFF);
+            stream += static_cast<char>(block >> 8);
+            stream += static_cast<char>(~block & 0xFF);
+            stream += static_cast<char>((~block >> 8) & 0xFF);
+            stream.append(raw, done, block);
+            done += block;
+            if (block == 0)
+                break;
+        }
+        for (const char byte : raw)
+        {
+            low = (low + static_cast<unsigned char>(byte)) % 65521;
+            high = (high + low) % 65521;
+        }
+        PutBigEndian(stream, high << 16 | low);
+
+        std::string png = "\x89PNG\r\n\x1a\n";
+        PutChunk(png, "IHDR", header);
+        png += chunks;
+        PutChunk(png, "IDAT", stream);
+        PutChunk(png, "IEND", "");
+        return png;
+    }
+
+    // A one-bit grey PNG of black pixels: many pixels in a file of an eighth of a byte each.
+    std::string BlackOneBitPng(uint32_t width, uint32_t height)
+    {
+        return StoredPng(width, height, 1, 0, std::string((1 + (width + 7) / 8) * std::size_t{height}, '\0'));
+    }
+
+    struct ImageResult
+    {
+        bool loaded = false;
+        unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        std::string output;
+    };
+
+    ImageResult ReadImageOf(const std::string& path)
+    {
+        ImageResult result;
+        unsigned char sentinel = 0;
+        result.data = &sentinel;
+        result.output = JXTest::CaptureStdout([&] {
+            result.loaded =
+                FileSystem::ReadImage(path, result.data, result.width, result.height, result.channels, true, true);
+        });
+        return result;
+    }
+
+    std::string ImageFailure(const std::string& path)
+    {
+        return JXTest::LogLine("ERROR", "FileSystem", "Image from " + path + " could not be loaded");
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadFileRefusesAnythingButARegularFileWithoutWaiting)
+{
+    const std::string fifo = MakeFifo("shader.vert");
+    struct Row
+    {
+        const char* what;
+        std::string path;
+    };
+    const Row rows[] = {
+        {"missing", PathOf("missing.vert")},
+        {"directory", m_Dir},
+        {"FIFO without a writer", fifo},
+        // Endless: read to its end it would fill memory.
+        {"character device", "/dev/zero"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::string contents = "unchanged";
+        bool result = true;
+        std::string output;
+        EXPECT_TRUE(FinishesPromptly(
+            [&] { output = JXTest::CaptureStdout([&] { result = FileSystem::ReadFile(row.path, contents, true); }); },
+            fifo));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(output, JXTest::LogLine("ERROR", "FileSystem", "Could not open file: " + row.path));
+        EXPECT_EQ(contents, "unchanged");
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadFileReadsUpToItsLimitAndRefusesMore)
+{
+    // The largest file reads whole, bytes exactly (no text-mode changes either).
+    std::string largest(FileSystem::MaxTextFileSize, 'a');
+    largest.front() = '\0';
+    largest[1] = '\r';
+    largest.back() = 'z';
+    const std::string fits = MakeFile("largest.frag", largest);
+    std::string contents;
+    std::string output = JXTest::CaptureStdout([&] { EXPECT_TRUE(FileSystem::ReadFile(fits, contents, true)); });
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(contents == largest);
+
+    const std::string tooLarge = "File too large (over 1048576 bytes): ";
+    struct Row
+    {
+        const char* what;
+        std::string path;
+    };
+    const Row rows[] = {
+        {"one byte over", MakeFile("over.frag", largest + "!")},
+        {"sparse 4 GiB", MakeSparse("huge.frag", "#version 330 core\n", FourGiB)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const long peakBefore = PeakResidentKiB();
+        contents = "unchanged";
+        bool result = true;
+        output = JXTest::CaptureStdout([&] { result = FileSystem::ReadFile(row.path, contents, true); });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(output, JXTest::LogLine("ERROR", "FileSystem", tooLarge + row.path));
+        EXPECT_EQ(contents, "unchanged");
+        // Nothing of the file was read into memory.
+        EXPECT_LT(PeakResidentKiB() - peakBefore, 512 * 1024);
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageRefusesBadFilesWithItsLineWithoutWaiting)
+{
+    const std::string fifo = MakeFifo("sprite.png");
+    // A valid picture in front of a hole that makes the file too large to read.
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string small = PathOf("small.png");
+    ASSERT_TRUE(JXTest::WritePng(small, 4, 4, 1, grey));
+    std::ifstream smallFile(small, std::ios::binary);
+    const std::string smallPng{std::istreambuf_iterator<char>(smallFile), std::istreambuf_iterator<char>()};
+
+    struct Row
+    {
+        const char* what;
+        std::string path;
+    };
+    const Row rows[] = {
+        {"missing", PathOf("missing.png")},
+        {"directory", m_Dir},
+        {"FIFO without a writer", fifo},
+        {"character device", "/dev/zero"},
+        {"empty", MakeFile("empty.png", "")},
+        {"PNG padded over the file limit",
+         MakeSparse("padded.png", smallPng, static_cast<off_t>(FileSystem::MaxImageFileSize) + 1)},
+        {"sparse 4 GiB", MakeSparse("huge.png", smallPng, FourGiB)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const long peakBefore = PeakResidentKiB();
+        ImageResult result;
+        EXPECT_TRUE(FinishesPromptly([&] { result = ReadImageOf(row.path); }, fifo));
+        EXPECT_FALSE(result.loaded);
+        EXPECT_EQ(result.data, nullptr);
+        EXPECT_EQ(result.output, ImageFailure(row.path));
+        EXPECT_LT(PeakResidentKiB() - peakBefore, 512 * 1024);
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageKeepsToTheSizeLimits)
+{
+    struct Row
+    {
+        const char* what;
+        std::string path;
+        bool loads;
+        int width;
+        int height;
+    };
+    const Row rows[] = {
+        {"widest", MakeFile("wide.png", BlackOneBitPng(16384, 2)), true, 16384, 2},
+        {"one column too wide", MakeFile("too-wide.png", BlackOneBitPng(16385, 2)), false, 0, 0},
+        {"one row too tall", MakeFile("too-tall.png", BlackOneBitPng(1, 16385)), false, 0, 0},
+        {"most pixels", MakeFile("most.png", BlackOneBitPng(8192, 8192)), true, 8192, 8192},
+        {"one row too many pixels", MakeFile("too-many.png", BlackOneBitPng(8192, 8193)), false, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ImageResult result = ReadImageOf(row.path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (row.loads)
+        {
+            EXPECT_EQ(result.output, "");
+            EXPECT_EQ(result.width, row.width);
+            EXPECT_EQ(result.height, row.height);
+            EXPECT_EQ(result.channels, 1);
+            ASSERT_NE(result.data, nullptr);
+            const std::size_t last = static_cast<std::size_t>(row.width) * static_cast<std::size_t>(row.height) - 1;
+            EXPECT_EQ(result.data[0], 0);
+            EXPECT_EQ(result.data[last], 0);
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(row.path));
+        }
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageDecodesPngOnly)
+{
+    // Small valid files of formats the decoder could read if they were not switched off: each
+    // a single grey or white pixel.
+    const std::string bmp = std::string("BM") + std::string("\x3a\0\0\0\0\0\0\0\x36\0\0\0", 12) +
+                            std::string("\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0", 24) +
+                            std::string(16, '\0') + std::string("\xff\xff\xff\0", 4);
+    const std::string gif = std::string("GIF89a\x01\0\x01\0\x80\0\0", 13) + std::string("\xff\xff\xff\0\0\0", 6) +
+                            std::string(",\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 16);
+    const std::string tga = std::string("\0\0\x03\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x08\0", 18) + "\x80";
+    const std::string pgm = "P5 1 1 255\n\x80";
+    const std::string hdr = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x81";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"white.bmp", bmp},
+                                      {"white.gif", gif},
+                                      {"grey.tga", tga},
+                                      {"grey.pgm", pgm},
+                                      {"grey.hdr", hdr}})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = MakeFile(name, bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_FALSE(result.loaded);
+        EXPECT_EQ(result.data, nullptr);
+        EXPECT_EQ(result.output, ImageFailure(path));
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageRefusesChunkLayoutsTheDecoderMishandles)
+{
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string source = PathOf("source.png");
+    ASSERT_TRUE(JXTest::WritePng(source, 4, 4, 1, grey));
+    std::ifstream sourceFile(source, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(sourceFile), std::istreambuf_iterator<char>()};
+    const std::size_t idat = png.find("IDAT") - 4; // the chunk's length field
+    const std::size_t afterIdat = png.find("IEND") - 4; // stb_image_write puts one IDAT, then IEND
+
+    std::string emptyChunk;
+    PutChunk(emptyChunk, "IDAT", "");
+    std::string claimsTooMuch = png;
+    claimsTooMuch.replace(idat, 4, std::string("\x40\0\0\0", 4)); // 1 GiB in a file of bytes
+
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"as written", png, true},
+        {"an empty IDAT after the data", png.substr(0, afterIdat) + emptyChunk + png.substr(afterIdat), true},
+        {"an empty IDAT before the data", png.substr(0, idat) + emptyChunk + png.substr(idat), false},
+        {"an IDAT longer than the file", claimsTooMuch, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = MakeFile("chunks.png", row.bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (row.loads)
+        {
+            ASSERT_NE(result.data, nullptr);
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntries)
+{
+    // Four-bit indices 0, 1, 2 and 15 into a palette of red and green.
+    std::string palette;
+    PutChunk(palette, "PLTE", std::string("\xff\x00\x00\x00\xff\x00", 6));
+    const std::string path = MakeFile("indexed.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), palette));
+
+    const std::vector<unsigned char> expected = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+    for (int load = 0; load < 2; ++load)
+    {
+        ImageResult result = ReadImageOf(path);
+        ASSERT_TRUE(result.loaded) << result.output;
+        EXPECT_EQ(result.channels, 3);
+        EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 12), expected);
+        std::free(result.data);
+    }
+
+    // A second palette is refused rather than chosen between.
+    std::string twoPalettes = palette + palette;
+    const std::string twice = MakeFile("two-palettes.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), twoPalettes));
+    ImageResult result = ReadImageOf(twice);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.output, ImageFailure(twice));
 }

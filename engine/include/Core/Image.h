@@ -18,14 +18,17 @@ namespace JX
         Image();
         // Copies width * height * channels bytes of `pixels`, read as rows from the top.
         Image(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels);
-        // Loads a file relative to the executable's directory; empty on failure.
+        // Loads a file relative to the executable's directory; empty on failure. Only PNG loads,
+        // within FileSystem's limits: at most 16384 pixels a side and 8192 x 8192 in all, from a
+        // regular file of at most 256 MiB (see FileSystem::ReadImage).
         Image(std::string path, bool flipVertically);
         ~Image();
 
         Image(const Image&) = delete;
         Image& operator=(const Image&) = delete;
 
-        // Replaces the contents with the decoded file; a failed load leaves the image empty.
+        // Replaces the contents with the decoded file (PNG only, within the limits above); a
+        // failed or refused load leaves the image empty.
         void loadFromFile(std::string path, bool flipVertically);
         // Frees the buffer; size and channels become 0.
         void unloadData();
