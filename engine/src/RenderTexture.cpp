@@ -221,6 +221,7 @@ namespace JX
         if (vertexArray == nullptr)
             return;
 
+        // NOTE: a caller's own shader gets no texture bind and no source: its textures are its own.
         if (shader == nullptr)
         {
             shader = texture != nullptr ? DefaultTexturedShader : DefaultColoredShader;

@@ -66,8 +66,11 @@ namespace JX
         void draw(Texture* texture, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Rectanglef sourceRectangle, Color color, Shader* shader);
         void draw(Sprite& sprite);
-        // Draws a vertex array; nothing without one. Without shader and texture the coloured
-        // default shader is used; a relative size without a texture counts as absolute.
+        // Draws a vertex array; nothing without one. Without a shader, the textured default shader
+        // is used with `texture` bound to unit 0 and `sourceRectangle` as its source, or the coloured
+        // one without a texture. With a shader, binding textures and setting the source are the
+        // caller's: `texture` then only sizes a relative size. A relative size without a texture
+        // counts as absolute.
         void draw(VertexArray* vertexArray, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Color color, Shader* shader, Texture* texture, Rectanglef sourceRectangle);
         void draw(Polygon& polygon);
