@@ -40,6 +40,10 @@ namespace JX
         void draw();
 
     private:
+        // Create the lazy buffers and set their flags.
+        void generateIndexBuffer();
+        void generateTextureCoordinateBuffer();
+
         unsigned int m_VertexArrayID = 0;             //!< GL vertex array object
         unsigned int m_VertexBufferID = 0;            //!< Positions, attribute 0
         unsigned int m_TextureCoordinateBufferID = 0; //!< Texture coordinates, attribute 1 (lazy)
