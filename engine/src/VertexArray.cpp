@@ -114,7 +114,8 @@ namespace JX
 
     void VertexArray::addTextureCoordinate(Vector2f coordinate)
     {
-        if (!m_HasTextureCoordinates)
+        // A released object makes its buffers when it is linked again.
+        if (!m_HasTextureCoordinates && isLinked())
             generateTextureCoordinateBuffer();
         m_TextureCoordinates.push_back(coordinate);
     }
@@ -127,7 +128,7 @@ namespace JX
 
     void VertexArray::addIndex(int index)
     {
-        if (!m_HasIndices)
+        if (!m_HasIndices && isLinked())
             generateIndexBuffer();
         m_Indices.push_back(index);
     }

@@ -323,4 +323,15 @@ TEST_F(VertexArray, LinkedAgainAfterAReleaseItDrawsIndexedFromNewBuffers)
                                                      {"glDeleteBuffers", 1, names[1]},
                                                      {"glDeleteBuffers", 1, names[2]},
                                                      {"glDeleteBuffers", 1, names[3]}}));
+
+    // Entries added while released make no GL call (there may be no context); the next link
+    // creates their buffers.
+    JX::VertexArray late;
+    late.unlink();
+    recorder.clear();
+    late.addTextureCoordinate(JX::Vector2f(0, 0));
+    late.addIndex(0);
+    EXPECT_TRUE(recorder.calls().empty());
+    late.link();
+    EXPECT_EQ(GeneratedNames(recorder).size(), 4u);
 }

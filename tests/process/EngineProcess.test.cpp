@@ -41,19 +41,24 @@ namespace
     };
 }
 
-// Library objects deleted by the window, by a polygon and by a plain delete, named objects
-// renewed by a second engine, and then the exit: the static clean-up runs after main returns.
-TEST(EngineProcess, RunsToItsEndAfterEveryWayOfDeletingNamedObjects)
+// The static clean-up runs after main returns: after the window deleted a library shader
+// (the least that leaves a name behind a deleted object), and after library objects deleted
+// by the window, by a polygon and by a plain delete, with names renewed by a second engine.
+TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    ChildProcess program(JX_ENGINE_PROGRAM, {"shutdown"});
-    ASSERT_TRUE(program.wait(120)) << "the program did not end";
-    EXPECT_EQ(program.exitStatus(), 0) << program.errors();
-    const std::string output = program.output();
-    EXPECT_NE(output.find("shutdown finished\n"), std::string::npos) << output;
-    EXPECT_EQ(output.find("already in library"), std::string::npos) << output;
-    EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
-    ExpectNoSanitizerReport(program.errors());
+    for (const std::string mode : {"screen-shader", "shutdown"})
+    {
+        SCOPED_TRACE(mode);
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        ASSERT_TRUE(program.wait(120)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
+        const std::string output = program.output();
+        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("already in library"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        ExpectNoSanitizerReport(program.errors());
+    }
 }
 
 // The executable's directory is found whole, also beyond the lengths of fixed buffers.

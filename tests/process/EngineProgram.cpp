@@ -1,5 +1,6 @@
 // A small program on the engine, run to its end by the process tests: whatever the engine
 // leaves for static clean-up runs after main returns, where no test body can watch it.
+//   jx_engine_program screen-shader      a library shader handed to the window, then exit
 //   jx_engine_program shutdown           named objects deleted every way, two engines, then exit
 //   jx_engine_program working-directory  prints the executable's directory
 #include "Core/FileSystem.h"
@@ -33,6 +34,20 @@ void main() { FragColor = u_color; }
         return JX::Window::CreateWindow("Engine program", JX::Vector2u(64, 32), false);
     }
 
+    // The least that leaves the library naming an object someone else deleted: the window
+    // deletes its screen shader when it closes.
+    int ScreenShader()
+    {
+        JX::Window* window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        window->setScreenShader(JX::ObjectLibrary::CreateShader("Screen", VertexSource, FragmentSource));
+        delete window;
+        std::printf("screen-shader finished\n");
+        std::fflush(stdout);
+        return 0;
+    }
+
     int Shutdown()
     {
         JX::Window* window = StartEngine();
@@ -63,6 +78,7 @@ void main() { FragColor = u_color; }
         delete window;
 
         std::printf("shutdown finished\n");
+        std::fflush(stdout);
         return 0;
     }
 }
@@ -70,6 +86,8 @@ void main() { FragColor = u_color; }
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "screen-shader")
+        return ScreenShader();
     if (mode == "shutdown")
         return Shutdown();
     if (mode == "working-directory")
@@ -77,6 +95,6 @@ int main(int argc, char** argv)
         std::printf("%s\n", JX::FileSystem::GetWorkingDirectory().c_str());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s shutdown|working-directory\n", argv[0]);
+    std::fprintf(stderr, "usage: %s screen-shader|shutdown|working-directory\n", argv[0]);
     return 2;
 }
