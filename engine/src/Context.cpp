@@ -105,6 +105,10 @@ namespace JX
         if (gladLoadGL(glfwGetProcAddress) == 0)
         {
             Logger::Log("Context", "Failed to initialize GLAD", Logger::LOG_ERROR);
+            // A window without GL is of no use to anyone: GLFW goes down with it, as above.
+            glfwTerminate();
+            if (window != nullptr)
+                *window = nullptr;
             return false;
         }
 

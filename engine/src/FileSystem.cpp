@@ -167,13 +167,22 @@ namespace JX
 
     std::string FileSystem::GetWorkingDirectory()
     {
-        char buffer[512];
-        // readlink does not terminate the text; its result is the length.
-        const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-        if (length < 0)
-            return "";
+        // readlink does not terminate the text and cuts it at the buffer's size without saying
+        // so: only a result shorter than the buffer is the whole path.
+        std::string path(256, '\0');
+        for (;;)
+        {
+            const ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
+            if (length < 0)
+                return "";
+            if (static_cast<std::size_t>(length) < path.size())
+            {
+                path.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            path.resize(path.size() * 2);
+        }
 
-        const std::string path(buffer, static_cast<std::size_t>(length));
         const std::size_t separator = path.find_last_of("/\\");
         if (separator == std::string::npos)
             return "";

@@ -2,12 +2,17 @@
 
 #include "Core/Logger.h"
 #include "OpenGL/ObjectChain.h"
+#include "OpenGL/ObjectLibrary.h"
 
 namespace JX
 {
     Object::Object() = default;
 
-    Object::~Object() = default;
+    Object::~Object()
+    {
+        // Whoever deletes a named object, its name goes with it.
+        ObjectLibrary::Forget(this);
+    }
 
     void Object::bind()
     {

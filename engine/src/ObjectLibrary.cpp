@@ -6,6 +6,7 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,15 +18,27 @@ JX::Logger JX::ObjectLibrary::Logger("ObjectLibrary");
 
 namespace
 {
-    // Defaults of an engine that was shut down: the library no longer names them, but render
-    // targets and canvases of that engine may still point to them, so they are kept.
+    // Objects the library no longer names but still owns: released objects of an engine that
+    // was shut down (render targets, canvases and callers may still point to them) and objects
+    // whose name a factory of another type took over. Deleted at exit, or earlier by anyone.
     std::vector<JX::Object*> RetiredObjects;
+
+    // Set by the exit clean-up: from then on the map and the list above are not touched again.
+    bool ExitCleanupStarted = false;
 
     // Drops a pointer to an object that a shutdown released.
     template <typename T>
     void ForgetIfReleased(T*& pointer)
     {
         if (pointer != nullptr && !pointer->isLinked())
+            pointer = nullptr;
+    }
+
+    // Drops a pointer to the object at `address`, whose derived part may already be destroyed.
+    template <typename T>
+    void ClearIfAt(T*& pointer, const void* address)
+    {
+        if (static_cast<const void*>(pointer) == address)
             pointer = nullptr;
     }
 
@@ -36,14 +49,16 @@ namespace
     {
         ~ExitCleanup()
         {
-            for (auto& entry : JX::ObjectLibrary::TakeEntriesForExit())
-                RetiredObjects.push_back(entry);
-            for (JX::Object* object : RetiredObjects)
+            std::vector<JX::Object*> objects = JX::ObjectLibrary::TakeEntriesForExit();
+            objects.insert(objects.end(), RetiredObjects.begin(), RetiredObjects.end());
+            RetiredObjects.clear();
+            // The deletions below must not reach back into the map or the list.
+            ExitCleanupStarted = true;
+            for (JX::Object* object : objects)
             {
                 if (object != nullptr && !object->isLinked())
                     delete object;
             }
-            RetiredObjects.clear();
         }
     } ExitCleanupAtExit;
 }
@@ -121,14 +136,21 @@ namespace JX
     {
         // The lookup logs its own warning when the name is new.
         T* existing = nullptr;
-        if (FindObject<T>(name, existing))
+        if (FindObject<T>(name, existing) && existing->isLinked())
         {
             Logger.Log("Object " + name + " is already in library!", JX::Logger::LOG_WARNING);
             return existing;
         }
 
-        // WARNING: an object of another type under this name is forgotten, not deleted: it stays
-        // alive and linked, and the chain's teardown still releases it.
+        // What the name held (released by a shutdown, or of another type and still live) is
+        // not deleted: others may point to it. It is retired, and deleted at exit once inert.
+        const auto it = Library.find(name);
+        if (it != Library.end())
+        {
+            RetiredObjects.push_back(it->second);
+            Library.erase(it);
+        }
+
         T* object = new T(std::forward<Args>(args)...);
         Library[name] = object;
         Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
@@ -151,8 +173,8 @@ namespace JX
             return false;
         }
 
+        // The name leaves with the object (~Object).
         delete object;
-        Library.erase(name);
         Logger.Log("Object " + name + " has been removed from the library!", JX::Logger::LOG_DEBUG);
         return true;
     }
@@ -207,6 +229,33 @@ namespace JX
             Library.erase(it);
         RetiredObjects.push_back(entry);
         entry = nullptr;
+    }
+
+    void ObjectLibrary::Forget(const Object* object)
+    {
+        if (ExitCleanupStarted)
+            return;
+
+        // An object has at most one name: every factory call constructs a new object.
+        for (auto it = Library.begin(); it != Library.end(); ++it)
+        {
+            if (it->second == object)
+            {
+                Library.erase(it);
+                break;
+            }
+        }
+        RetiredObjects.erase(std::remove(RetiredObjects.begin(), RetiredObjects.end(), object), RetiredObjects.end());
+
+        // The object's derived part is already gone: the typed pointers are compared as plain
+        // addresses (Object is the first and only base of every kind).
+        const void* address = object;
+        ClearIfAt(DefaultVertexArray, address);
+        ClearIfAt(DefaultTexturedShader, address);
+        ClearIfAt(DefaultColoredShader, address);
+        ClearIfAt(RenderTexture::DefaultVertexArray, address);
+        ClearIfAt(RenderTexture::DefaultTexturedShader, address);
+        ClearIfAt(RenderTexture::DefaultColoredShader, address);
     }
 
     std::vector<Object*> ObjectLibrary::TakeEntriesForExit()

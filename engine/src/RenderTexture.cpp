@@ -79,6 +79,8 @@ namespace JX
     {
         glCheck(glGenFramebuffers(1, &m_FramebufferID));
         bind();
+        // Linked again after a release: the old texture has no name left and is replaced.
+        delete m_ColorTexture;
         m_ColorTexture = new Texture(m_Size, 4);
         glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                        m_ColorTexture->getTextureID(), 0));
@@ -87,7 +89,14 @@ namespace JX
 
     void RenderTexture::release()
     {
-        glCheck(glDeleteFramebuffers(1, &m_FramebufferID));
+        if (m_FramebufferID != 0)
+        {
+            glCheck(glDeleteFramebuffers(1, &m_FramebufferID));
+            m_FramebufferID = 0;
+        }
+        // The texture object stays for whoever holds it; the chain's teardown has released it already.
+        if (m_ColorTexture != nullptr)
+            m_ColorTexture->unlink();
     }
 
     void RenderTexture::setDefaults()

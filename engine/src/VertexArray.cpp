@@ -55,9 +55,14 @@ namespace JX
 
     void VertexArray::allocate()
     {
-        // The index and texture coordinate buffers are created by their first entry.
+        // The index and texture coordinate buffers are created by their first entry; linked
+        // again after a release, an object that already holds entries gets them back at once.
         glCheck(glGenVertexArrays(1, &m_VertexArrayID));
         glCheck(glGenBuffers(1, &m_VertexBufferID));
+        if (!m_Indices.empty())
+            generateIndexBuffer();
+        if (!m_TextureCoordinates.empty())
+            generateTextureCoordinateBuffer();
     }
 
     void VertexArray::release()
@@ -71,8 +76,23 @@ namespace JX
         DeleteBuffer(m_VertexBufferID);
         DeleteBuffer(m_IndexBufferID);
         DeleteBuffer(m_TextureCoordinateBufferID);
+        // The flags describe buffers, which are gone.
+        m_HasIndices = false;
+        m_HasTextureCoordinates = false;
         m_UploadedVertexCount = 0;
         m_UploadedIndexCount = 0;
+    }
+
+    void VertexArray::generateIndexBuffer()
+    {
+        glCheck(glGenBuffers(1, &m_IndexBufferID));
+        m_HasIndices = true;
+    }
+
+    void VertexArray::generateTextureCoordinateBuffer()
+    {
+        glCheck(glGenBuffers(1, &m_TextureCoordinateBufferID));
+        m_HasTextureCoordinates = true;
     }
 
     void VertexArray::addVertice(Vector2f position)
@@ -94,11 +114,9 @@ namespace JX
 
     void VertexArray::addTextureCoordinate(Vector2f coordinate)
     {
-        if (!m_HasTextureCoordinates)
-        {
-            glCheck(glGenBuffers(1, &m_TextureCoordinateBufferID));
-            m_HasTextureCoordinates = true;
-        }
+        // A released object makes its buffers when it is linked again.
+        if (!m_HasTextureCoordinates && isLinked())
+            generateTextureCoordinateBuffer();
         m_TextureCoordinates.push_back(coordinate);
     }
 
@@ -110,11 +128,8 @@ namespace JX
 
     void VertexArray::addIndex(int index)
     {
-        if (!m_HasIndices)
-        {
-            glCheck(glGenBuffers(1, &m_IndexBufferID));
-            m_HasIndices = true;
-        }
+        if (!m_HasIndices && isLinked())
+            generateIndexBuffer();
         m_Indices.push_back(index);
     }
 

@@ -104,12 +104,9 @@ namespace JX
     bool Window::initialize(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
                             bool keepAspectRatio)
     {
+        // A failed context leaves GLFW down and no window behind.
         if (!Context::Create(&m_Window, std::move(title), size))
         {
-            // WARNING: after a loader failure GLFW is still up with a window but no usable GL;
-            // nothing below may run on it, so take GLFW down here.
-            if (m_Window != nullptr)
-                glfwTerminate();
             m_Window = nullptr;
             return false;
         }

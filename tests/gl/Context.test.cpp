@@ -13,10 +13,26 @@
 #include <cstdlib>
 #include <string>
 #include <type_traits>
+#include <dlfcn.h>
 #include <unistd.h>
 
 using JXTest::CaptureStdout;
 using JXTest::LogLine;
+
+namespace
+{
+    // While set, every GL entry point the engine asks GLFW for is missing.
+    bool RefuseGlEntryPoints = false;
+}
+
+// GLFW is a shared library, so this definition takes the engine's lookups of GL entry points;
+// it forwards them unless a test makes the GL loader fail on a real context.
+extern "C" GLFWglproc glfwGetProcAddress(const char* name)
+{
+    using Lookup = GLFWglproc (*)(const char*);
+    static const Lookup Real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "glfwGetProcAddress"));
+    return RefuseGlEntryPoints ? nullptr : Real(name);
+}
 
 namespace
 {
@@ -165,6 +181,29 @@ TEST_F(Context, CreateDestroyCreateGivesAWorkingSecondContext)
     EXPECT_TRUE(JX::Context::GetIsInitialized());
     EXPECT_EQ(glfwGetCurrentContext(), second);
     EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+    EXPECT_EQ(ClearAndRead(0.0f, 1.0f, 0.0f), JXTest::Pixel(0, 255, 0));
+}
+
+TEST_F(Context, LoaderFailureTakesGlfwDownAndLeavesNoWindow)
+{
+    // Up and down once first: the GL libraries stay loaded for the sanitizer's leak report.
+    ASSERT_NE(create(), nullptr);
+    JX::Context::Destroy();
+
+    GLFWwindow* window = reinterpret_cast<GLFWwindow*>(&window);
+    bool created = true;
+    RefuseGlEntryPoints = true;
+    const std::string out =
+        CaptureStdout([&] { created = JX::Context::Create(&window, "No GL", JX::Vector2u(64, 64)); });
+    RefuseGlEntryPoints = false;
+    EXPECT_FALSE(created);
+    EXPECT_EQ(out, LogLine("ERROR", "Context", "Failed to initialize GLAD"));
+    EXPECT_EQ(window, nullptr);
+    EXPECT_FALSE(JX::Context::GetIsInitialized());
+    EXPECT_EQ(glfwGetPrimaryMonitor(), nullptr) << "GLFW is still initialised";
+
+    // Nothing was left behind: the next start is a normal one.
+    ASSERT_NE(create(), nullptr);
     EXPECT_EQ(ClearAndRead(0.0f, 1.0f, 0.0f), JXTest::Pixel(0, 255, 0));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/FileSystem.h"
 #include "Core/Image.h"
+#include "OpenGL/Drawables.h"
 #include "OpenGL/ObjectChain.h"
 #include "OpenGL/RenderTexture.h"
 #include "OpenGL/Shader.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -284,6 +286,75 @@ TEST_F(ObjectLibrary, DeleteObjectReleasesTheObjectAndForgetsTheName)
     JX::Object* found = nullptr;
     out = CaptureStdout([&] { EXPECT_FALSE(JX::ObjectLibrary::FindObject("A", found)); });
     EXPECT_EQ(out, Library("WARNING", "Object A could not be found in the library!"));
+}
+
+// However a named object is destroyed, its name goes with it and can be given again.
+TEST_F(ObjectLibrary, ANameNeverOutlivesItsObject)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<JX::Object*()> create;
+        std::function<void(JX::Object*)> destroy;
+    };
+    const auto shader = [] {
+        return JX::ObjectLibrary::CreateShader("Named", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+    };
+    const std::vector<Case> cases = {
+        {"a plain delete", shader, [](JX::Object* object) { delete object; }},
+        {"a polygon that owns its vertex array", [] { return JX::ObjectLibrary::CreateVertexArray("Named"); },
+         [](JX::Object* object) { JX::Polygon polygon(static_cast<JX::VertexArray*>(object), true); }},
+        {"a plain delete of a render texture", [] { return JX::ObjectLibrary::CreateRenderTexture("Named", JX::Vector2u(4, 4)); },
+         [](JX::Object* object) { delete object; }},
+        {"DeleteObject", shader, [](JX::Object*) { EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Named")); }},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.how);
+        JX::Object* object = item.create();
+        item.destroy(object);
+
+        JX::Object* found = nullptr;
+        std::string out = CaptureStdout([&] { EXPECT_FALSE(JX::ObjectLibrary::FindObject("Named", found)); });
+        EXPECT_EQ(out, Library("WARNING", "Object Named could not be found in the library!"));
+        EXPECT_EQ(found, nullptr);
+
+        // A new object under the name: the lookup finds nothing (a render texture links its
+        // colour texture too, so only the first and last lines are compared).
+        JX::Object* again = nullptr;
+        out = CaptureStdout([&] { again = item.create(); });
+        const std::string added = Library("DEBUG", "Object Named has been added to the library!");
+        EXPECT_EQ(out.rfind(Library("WARNING", "Object Named could not be found in the library!"), 0), 0u) << out;
+        EXPECT_EQ(out.size() >= added.size() ? out.substr(out.size() - added.size()) : out, added);
+        EXPECT_TRUE(again->isLinked());
+        EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Named"));
+    }
+}
+
+TEST_F(ObjectLibrary, ADeletedDefaultEntryIsForgottenAndMadeAgainByTheNextEngine)
+{
+    // A render texture copies the default pointers; they must not keep the deleted shader either.
+    JX::RenderTexture target(JX::Vector2u(4, 4));
+    ASSERT_EQ(JX::RenderTexture::DefaultColoredShader, JX::ObjectLibrary::DefaultColoredShader);
+
+    delete JX::ObjectLibrary::DefaultColoredShader;
+    EXPECT_EQ(JX::ObjectLibrary::DefaultColoredShader, nullptr);
+    EXPECT_EQ(JX::RenderTexture::DefaultColoredShader, nullptr);
+    JX::Shader* found = nullptr;
+    EXPECT_FALSE(JX::ObjectLibrary::FindObject("DefaultColoredShader", found));
+
+    // A draw that needs the missing shader draws nothing instead of reaching freed memory.
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    JXTest::GlCallRecorder recorder;
+    target.draw(quad);
+    EXPECT_TRUE(recorder.calls().empty());
+
+    JX::ObjectChain::TearDown();
+    JX::ObjectChain::Initialize();
+    ASSERT_NE(JX::ObjectLibrary::DefaultColoredShader, nullptr);
+    EXPECT_TRUE(JX::ObjectLibrary::DefaultColoredShader->isLinked());
+    EXPECT_TRUE(JX::ObjectLibrary::FindObject("DefaultColoredShader", found));
+    EXPECT_EQ(found, JX::ObjectLibrary::DefaultColoredShader);
 }
 
 TEST_F(ObjectLibrary, DeleteObjectOfAMissingNameWarnsTwice)

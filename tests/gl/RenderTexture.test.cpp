@@ -568,6 +568,44 @@ TEST_F(RenderTexture, TeardownLeavesItInert)
     EXPECT_TRUE(recorder.calls().empty());
 }
 
+TEST_F(RenderTexture, LinkedAgainAfterAReleaseItRendersIntoANewTextureAndLeaksNothing)
+{
+    JX::RenderTexture* target = new JX::RenderTexture(Vector2u(16, 16), Vector2f(2.0f, 2.0f));
+    target->bind();
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    const GLuint oldTexture = target->getColorTexture()->getTextureID();
+    ASSERT_NE(framebuffer, 0);
+
+    // Released: both names are gone and nothing is left to bind.
+    JXTest::GlCallRecorder recorder;
+    target->unlink();
+    EXPECT_EQ(recorder.calls(), (std::vector<JXTest::GlCall>{{"glDeleteFramebuffers", 1, framebuffer},
+                                                             {"glDeleteTextures", 1, oldTexture}}));
+    EXPECT_FALSE(glIsTexture(oldTexture));
+    recorder.clear();
+    target->bind();
+    EXPECT_EQ(recorder.calls({"glBindFramebuffer"}), (std::vector<JXTest::GlCall>{{"glBindFramebuffer", GL_FRAMEBUFFER, 0}}));
+    // A second release finds nothing to delete.
+    recorder.clear();
+    target->release();
+    EXPECT_TRUE(recorder.calls({"glDeleteFramebuffers", "glDeleteTextures"}).empty());
+
+    // Linked again: a fresh framebuffer with a fresh texture, drawn into and read back.
+    target->link();
+    ASSERT_NE(target->getColorTexture(), nullptr);
+    EXPECT_TRUE(target->getColorTexture()->isLinked());
+    target->clear(Color(0, 0, 0, 255));
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.color = Color(0, 0, 255);
+    target->draw(quad);
+    EXPECT_EQ(FindPixels(ReadRenderTexture(*target), Pixel(0, 0, 255)), FilledBox(0, 0, 7, 7));
+
+    // The texture object of the first allocation went with the second; deleting the target
+    // deletes the rest (a leak here is what the sanitized build reports).
+    delete target;
+}
+
 TEST_F(RenderTexture, FactoriesRegisterOnePerName)
 {
     JX::RenderTexture* first = nullptr;

@@ -267,3 +267,71 @@ TEST_F(VertexArray, ReleaseDeletesTheBuffersThatExist)
                                                      {"glDeleteBuffers", 1, names[5]},
                                                      {"glDeleteBuffers", 1, names[4]}}));
 }
+
+TEST_F(VertexArray, LinkedAgainAfterAReleaseItDrawsIndexedFromNewBuffers)
+{
+    // The lower-left triangle of the viewport through indices, with texture coordinates.
+    JX::VertexArray triangle;
+    triangle.addVertices({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    triangle.addTextureCoordinates({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    triangle.addIndices({0, 1, 2});
+    triangle.uploadVertexArrayData();
+
+    JXTest::GlCallRecorder recorder;
+    triangle.unlink();
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"glDeleteVertexArrays", "glDeleteBuffers", "glDeleteBuffers",
+                                                          "glDeleteBuffers"}));
+    // Released: no name is left to bind.
+    recorder.clear();
+    triangle.bind();
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glBindVertexArray", 0}}));
+
+    // Linked again, the entries it holds get their buffers back at once: four fresh names.
+    recorder.clear();
+    triangle.link();
+    const std::vector<long long> names = GeneratedNames(recorder);
+    ASSERT_EQ(names.size(), 4u);
+    for (long long name : names)
+        EXPECT_NE(name, 0);
+    triangle.uploadVertexArrayData();
+    EXPECT_EQ(recorder.calls({"glBindBuffer"}),
+              (std::vector<GlCall>{{"glBindBuffer", GL_ARRAY_BUFFER, names[1]},
+                                   {"glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, names[2]},
+                                   {"glBindBuffer", GL_ARRAY_BUFFER, names[3]}}));
+
+    glViewport(0, 0, 40, 40);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    JX::Shader* shader = JX::ObjectLibrary::DefaultColoredShader;
+    shader->setUniformMatrix4("u_projectionMatrix", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    shader->setUniformMatrix4("u_modelMatrix", glm::mat4(1.0f));
+    shader->setUniformVector4f("u_color", JX::Vector4<float>(0, 1, 1, 1));
+    shader->setupForDraw();
+    recorder.clear();
+    triangle.draw();
+    EXPECT_EQ(recorder.calls({"glDrawElements"}),
+              (std::vector<GlCall>{{"glDrawElements", GL_TRIANGLES, 3, GL_UNSIGNED_INT}}));
+
+    const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 40, 40);
+    EXPECT_EQ(pixels.at(5, 5), Pixel(0, 255, 255));
+    EXPECT_EQ(pixels.at(30, 30), Pixel(0, 0, 0));
+
+    // Released again, it deletes exactly the names it was given.
+    recorder.clear();
+    triangle.unlink();
+    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glDeleteVertexArrays", 1, names[0]},
+                                                     {"glDeleteBuffers", 1, names[1]},
+                                                     {"glDeleteBuffers", 1, names[2]},
+                                                     {"glDeleteBuffers", 1, names[3]}}));
+
+    // Entries added while released make no GL call (there may be no context); the next link
+    // creates their buffers.
+    JX::VertexArray late;
+    late.unlink();
+    recorder.clear();
+    late.addTextureCoordinate(JX::Vector2f(0, 0));
+    late.addIndex(0);
+    EXPECT_TRUE(recorder.calls().empty());
+    late.link();
+    EXPECT_EQ(GeneratedNames(recorder).size(), 4u);
+}

@@ -6,6 +6,7 @@
 #include "OpenGL/Drawables.h"
 #include "OpenGL/ObjectChain.h"
 #include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/RenderTexture.h"
 #include "OpenGL/Shader.h"
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
@@ -27,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using JX::Color;
@@ -395,6 +397,78 @@ TEST_F(Window, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
     m_Window->draw(pixel);
     const JXTest::PixelBuffer buffer = JXTest::PixelBuffer::Read(0, 0, 512, 256);
     EXPECT_EQ(FindPixels(buffer, White), FilledBox(24, 40, 31, 47));
+}
+
+// The window deletes the screen shaders it is handed, library ones included: their names go too.
+TEST_F(Window, LibraryScreenShadersTheWindowDeletesLeaveTheLibrary)
+{
+    const std::string missing = JXTest::LogLine("WARNING", "ObjectLibrary", "Object S could not be found in the library!");
+    m_Window->setScreenShader(JX::ObjectLibrary::CreateShader("S", RedVertexSource, RedFragmentSource));
+    m_Window->setScreenShader(JX::ObjectLibrary::CreateShader("T", RedVertexSource, RedFragmentSource));
+    JX::Shader* found = nullptr;
+    EXPECT_EQ(JXTest::CaptureStdout([&] { EXPECT_FALSE(JX::ObjectLibrary::FindObject<JX::Shader>("S", found)); }),
+              missing);
+    EXPECT_EQ(found, nullptr);
+
+    // The name is free again: a new shader, and the window presents with it.
+    JX::Shader* again = JX::ObjectLibrary::CreateShader("S", RedVertexSource, RedFragmentSource);
+    ASSERT_TRUE(JX::ObjectLibrary::FindObject<JX::Shader>("S", found));
+    EXPECT_EQ(found, again);
+    EXPECT_TRUE(again->isLinked());
+    m_Window->setScreenShader(again);
+    m_Window->setClearColor(255);
+    m_Window->beginFrame();
+    EXPECT_EQ(FindPixels(JXTest::PresentAndRead(*m_Window), Pixel(255, 0, 0)), FilledBox(0, 0, 511, 255));
+
+    delete m_Window;
+    m_Window = nullptr;
+    EXPECT_EQ(JXTest::CaptureStdout([&] { EXPECT_FALSE(JX::ObjectLibrary::FindObject<JX::Shader>("S", found)); }),
+              missing);
+}
+
+TEST_F(Window, ASecondEngineRenewsTheNamedObjectsOfTheFirst)
+{
+    JX::RenderTexture* oldTarget = JX::ObjectLibrary::CreateRenderTexture("Target", Vector2u(16, 16), Vector2f(2, 2));
+    JX::Texture* oldTexture = JX::ObjectLibrary::CreateTexture("Texture", Vector2u(2, 2), 4);
+    JX::VertexArray* oldGeometry = JX::ObjectLibrary::CreateVertexArray("Geometry");
+    JX::Shader* oldShader = JX::ObjectLibrary::CreateShader("Shader", RedVertexSource, RedFragmentSource);
+    delete m_Window;
+    JXTest::AvoidFocusForNextWindow();
+    m_Window = JX::Window::CreateWindow("Again", Vector2u(512, 256), Vector2u(512, 256), Vector2f(64.0f, 32.0f), true);
+    ASSERT_NE(m_Window, nullptr);
+
+    JX::RenderTexture* target = nullptr;
+    JX::Texture* texture = nullptr;
+    JX::VertexArray* geometry = nullptr;
+    JX::Shader* shader = nullptr;
+    const std::string output = JXTest::CaptureStdout([&] {
+        target = JX::ObjectLibrary::CreateRenderTexture("Target", Vector2u(16, 16), Vector2f(2, 2));
+        texture = JX::ObjectLibrary::CreateTexture("Texture", Vector2u(2, 2), 4);
+        geometry = JX::ObjectLibrary::CreateVertexArray("Geometry");
+        shader = JX::ObjectLibrary::CreateShader("Shader", RedVertexSource, RedFragmentSource);
+    });
+    EXPECT_EQ(output.find("already in library"), std::string::npos) << output;
+    for (const char* name : {"Target", "Texture", "Geometry", "Shader"})
+        EXPECT_NE(output.find(JXTest::LogLine("DEBUG", "ObjectLibrary",
+                                              std::string("Object ") + name + " has been added to the library!")),
+                  std::string::npos)
+            << name;
+    const std::vector<std::pair<JX::Object*, JX::Object*>> renewed = {
+        {oldTarget, target}, {oldTexture, texture}, {oldGeometry, geometry}, {oldShader, shader}};
+    for (const auto& [old, fresh] : renewed)
+    {
+        EXPECT_NE(fresh, old);
+        EXPECT_TRUE(fresh->isLinked());
+        // The released objects are kept, inert, for whoever still points to them.
+        EXPECT_FALSE(old->isLinked());
+    }
+
+    // The new render target works: a blue quad is drawn into it and read back.
+    target->clear(Color(0, 0, 0, 255));
+    JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);
+    quad.color = Color(0, 0, 255);
+    target->draw(quad);
+    EXPECT_EQ(FindPixels(JXTest::ReadRenderTexture(*target), Pixel(0, 0, 255)), FilledBox(0, 0, 7, 7));
 }
 
 TEST_F(Window, UpdateMeasuresTheFrame)

@@ -22,8 +22,9 @@ namespace JX
         // knows X11 alone, so there it does nothing.
         static void ChoosePlatform();
         // Starts GLFW, creates the window and its context, loads the GL entry points, enables
-        // alpha blending and sets swap interval 1. The handle is written to `window` (also when
-        // it is null). Returns false after logging when anything fails or a context is already up.
+        // alpha blending and sets swap interval 1. The handle is written to `window`; it is null
+        // after a failure, which also leaves GLFW terminated. Returns false after logging when
+        // anything fails or a context is already up (`window` is then left alone).
         // @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
         static bool Create(GLFWwindow** window, std::string title, Vector2u size);
         // Terminates GLFW, which destroys the window and its context. Release every GPU object first.

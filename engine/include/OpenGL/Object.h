@@ -14,6 +14,7 @@ namespace JX
     public:
         Object();
         // Does not unlink: derived destructors do, while their own release() is still reachable.
+        // Takes the object's name out of the library, if it has one.
         virtual ~Object();
 
         Object(const Object&) = delete;

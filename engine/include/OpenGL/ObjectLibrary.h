@@ -18,8 +18,10 @@ namespace JX
     class VertexArray;
 
     // The process-wide registry of named GPU objects. Static members only.
-    // @pointer_lifetime Objects created by the factories belong to the library: DeleteObject
-    // deletes them; anything else lives until the process ends (inert after the window closes).
+    // @pointer_lifetime Objects created by the factories belong to the library until someone
+    // deletes them (DeleteObject, the window its screen shader, a polygon its vertex array, a
+    // plain delete); a name never outlives its object. Whatever is left is deleted at exit,
+    // once the window's shutdown has made it inert.
     class ObjectLibrary
     {
     public:
@@ -50,8 +52,9 @@ namespace JX
         // entries are refused (the engine keeps pointers to them). Returns whether it deleted.
         static bool DeleteObject(std::string name);
 
-        // Factories: each returns the object registered as `name` afterwards, never null. When an
-        // object of the same type already has the name, it is returned and nothing is constructed.
+        // Factories: each returns the object registered as `name` afterwards, never null. When a
+        // live object of the same type already has the name, it is returned and nothing is
+        // constructed; one released by an engine shutdown is replaced by a fresh object.
         // NOTE: These need a current context and the chain up.
         // File paths must be std::string: two C strings select the source overload.
         static Shader* CreateShader(std::string name, std::string vertexPath, std::string fragmentPath);
@@ -76,6 +79,12 @@ namespace JX
         static Shader* DefaultColoredShader;      //!< "DefaultColoredShader"
 
     private:
+        friend class Object;
+
+        // Drops every reference the library keeps to an object being destroyed; called by
+        // ~Object, so it compares addresses only.
+        static void Forget(const Object* object);
+
         // The shared factory algorithm: reuse an object of type T under `name`, or construct one.
         template <typename T, typename... Args>
         static T* create(const std::string& name, Args&&... args);

@@ -34,7 +34,10 @@ namespace JX
         void bind() override;
         // Binds framebuffer 0; the viewport stays.
         void unbind() override;
+        // Creates the framebuffer and a new colour texture (replacing one an earlier allocate made).
         void allocate() override;
+        // Deletes the framebuffer and the colour texture's name; the texture object stays until
+        // the next allocate or the destructor.
         void release() override;
 
         // Fills the three default pointers that are still null from the library.
@@ -52,7 +55,7 @@ namespace JX
         void setScale(float scale);
         Vector2f getScaleCenter();
         void setScaleCenter(Vector2f scaleCenter);
-        // @pointer_lifetime Owned by this render texture; valid until it is deleted.
+        // @pointer_lifetime Owned by this render texture; valid until it is deleted or linked again.
         Texture* getColorTexture();
 
         // Orthographic projection over the coordinate scale, with the zoom and the offset if asked.

@@ -25,7 +25,8 @@ namespace JX
         void addVertice(Vector2f position);
         void addVertices(Vector2f* positions, unsigned count);
         void addVertices(std::vector<Vector2f> positions);
-        // The first coordinate creates the texture coordinate buffer (attribute 1).
+        // The first coordinate creates the texture coordinate buffer (attribute 1); on a
+        // released object, the next link() does.
         void addTextureCoordinate(Vector2f coordinate);
         void addTextureCoordinates(std::vector<Vector2f> coordinates);
         // The first index creates the element buffer; from then on draws are indexed.
@@ -40,6 +41,10 @@ namespace JX
         void draw();
 
     private:
+        // Create the lazy buffers and set their flags.
+        void generateIndexBuffer();
+        void generateTextureCoordinateBuffer();
+
         unsigned int m_VertexArrayID = 0;             //!< GL vertex array object
         unsigned int m_VertexBufferID = 0;            //!< Positions, attribute 0
         unsigned int m_TextureCoordinateBufferID = 0; //!< Texture coordinates, attribute 1 (lazy)

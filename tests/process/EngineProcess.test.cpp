@@ -1,0 +1,86 @@
+#include "ChildProcess.h"
+#include "GlSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using JXTest::ChildProcess;
+
+namespace
+{
+    // What a sanitizer prints when it finds something; the sanitized build also fails the
+    // exit status, the normal one may only show it here.
+    void ExpectNoSanitizerReport(const std::string& errors)
+    {
+        for (const char* marker : {"Sanitizer", "runtime error"})
+            EXPECT_EQ(errors.find(marker), std::string::npos) << errors;
+    }
+
+    // A fresh empty directory under /tmp, removed again with the object.
+    class TemporaryDirectory
+    {
+    public:
+        TemporaryDirectory()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "jx-process-XXXXXX").string();
+            m_Path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+        }
+        ~TemporaryDirectory()
+        {
+            std::error_code ignored;
+            if (!m_Path.empty())
+                std::filesystem::remove_all(m_Path, ignored);
+        }
+        const std::string& path() const { return m_Path; }
+
+    private:
+        std::string m_Path;
+    };
+}
+
+// The static clean-up runs after main returns: after the window deleted a library shader
+// (the least that leaves a name behind a deleted object), and after library objects deleted
+// by the window, by a polygon and by a plain delete, with names renewed by a second engine.
+TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const std::string mode : {"screen-shader", "shutdown"})
+    {
+        SCOPED_TRACE(mode);
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        ASSERT_TRUE(program.wait(120)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
+        const std::string output = program.output();
+        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("already in library"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        ExpectNoSanitizerReport(program.errors());
+    }
+}
+
+// The executable's directory is found whole, also beyond the lengths of fixed buffers.
+TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
+{
+    TemporaryDirectory root;
+    ASSERT_FALSE(root.path().empty());
+    for (std::size_t length : {0u, 600u, 1500u})
+    {
+        SCOPED_TRACE(length);
+        std::filesystem::path directory = root.path();
+        directory /= "l" + std::to_string(length);
+        while (directory.string().size() < length)
+            directory /= std::string(100, 'd');
+        std::filesystem::create_directories(directory);
+        const std::filesystem::path copy = directory / "jx_engine_program";
+        std::filesystem::copy_file(JX_ENGINE_PROGRAM, copy);
+
+        ChildProcess program(copy.string(), {"working-directory"});
+        ASSERT_TRUE(program.wait(60));
+        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
+        EXPECT_EQ(program.output(), directory.string() + "/\n");
+        ExpectNoSanitizerReport(program.errors());
+    }
+}
