@@ -82,6 +82,11 @@ namespace JX
             return false;
         }
 
+#ifdef JX_KEEP_GL_LOADED
+        // Sanitizer builds only: GLFW 3.4 loads Xlib itself and unloads it again when no display
+        // opens, and what Xlib allocated by then would be reported from an unknown module.
+        dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+#endif
         // A failed init shows up as a failed window below.
         ChoosePlatform();
         glfwInit();
