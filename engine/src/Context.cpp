@@ -15,26 +15,12 @@
 #endif
 
 #ifdef JX_KEEP_GL_LOADED
-#include <dlfcn.h>
-#include <link.h>
+#include "KeepLoaded.h"
 #endif
 
 namespace JX
 {
     bool Context::IsInitialized = false;
-
-#ifdef JX_KEEP_GL_LOADED
-    namespace
-    {
-        // Marks one loaded object as never to be unloaded (RTLD_NOLOAD: nothing new is loaded).
-        int PinLoadedObject(dl_phdr_info* info, size_t, void*)
-        {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        }
-    }
-#endif
 
 #ifdef JX_GL_CHECK
     namespace Detail
@@ -122,7 +108,7 @@ namespace JX
         // down, after which LeakSanitizer can no longer tell whose allocations it finds and
         // reports the driver's own data as leaked from an unknown module. Keeping every library
         // that is loaded now (the driver included) mapped until exit keeps reports attributable.
-        dl_iterate_phdr(&PinLoadedObject, nullptr);
+        Detail::KeepLoadedLibrariesLoaded();
 #endif
 
         glCheck(glEnable(GL_BLEND));

@@ -5,6 +5,7 @@
 #include "OpenGL/Shader.h"
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
+#include "DefaultEntries.h"
 
 #include <algorithm>
 #include <string>
@@ -162,6 +163,7 @@ namespace JX
         Object* object = nullptr;
         if (!FindObject<Object>(name, object))
         {
+            // Said twice on purpose: FindObject reports the lookup, this line the failed delete.
             Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
             return false;
         }

@@ -35,6 +35,13 @@ namespace JX
                 return std::numeric_limits<int>::max();
             return static_cast<int>(value);
         }
+
+        // The window owns the screen shaders it is handed, never the library's default one.
+        void DeleteScreenShader(Shader* shader)
+        {
+            if (shader != nullptr && shader != ObjectLibrary::DefaultTexturedShader)
+                delete shader;
+        }
     }
 
     Window* Window::Instance = nullptr;
@@ -89,8 +96,7 @@ namespace JX
         // Released while the context is still current.
         delete m_DisplayBuffer;
         m_DisplayBuffer = nullptr;
-        if (m_DisplayShader != nullptr && m_DisplayShader != ObjectLibrary::DefaultTexturedShader)
-            delete m_DisplayShader;
+        DeleteScreenShader(m_DisplayShader);
         m_DisplayShader = nullptr;
 
         ObjectChain::TearDown();
@@ -322,8 +328,7 @@ namespace JX
         // Installing the current shader again must not delete the shader being kept.
         if (shader == m_DisplayShader)
             return;
-        if (m_DisplayShader != nullptr && m_DisplayShader != ObjectLibrary::DefaultTexturedShader)
-            delete m_DisplayShader;
+        DeleteScreenShader(m_DisplayShader);
         m_DisplayShader = shader;
     }
 

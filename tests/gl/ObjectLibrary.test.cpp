@@ -10,6 +10,7 @@
 #include "OpenGL/VertexArray.h"
 
 #include "ChildProcess.h"
+#include "DefaultEntries.h"
 #include "GlSupport.h"
 #include "ImageFiles.h"
 #include "StdoutCapture.h"
@@ -30,15 +31,6 @@ using JXTest::LibraryAddedLines;
 using JXTest::LinkingLine;
 using JXTest::LogLine;
 using JXTest::UnlinkingLine;
-
-// The engine's built-in geometry and GLSL, defined at file scope by the library's unit.
-extern std::vector<JX::Vector2f> defaultVertices;
-extern std::vector<JX::Vector2f> defaultTextureCoordinates;
-extern std::vector<int> defaultIndices;
-extern const char* defaultTexturedVertexShaderSource;
-extern const char* defaultTexturedFragmentShaderSource;
-extern const char* defaultColoredVertexShaderSource;
-extern const char* defaultColoredFragmentShaderSource;
 
 namespace
 {

@@ -4,13 +4,11 @@
 
 #include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
+#include "KeepLoaded.h"
 
 #include <glad/gl.h>
 
 #include <GLFW/glfw3.h>
-
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,14 +25,6 @@ namespace JXTest
 
     namespace
     {
-        // Marks one loaded object as never to be unloaded (RTLD_NOLOAD: nothing new is loaded).
-        int PinLoadedObject(dl_phdr_info* info, size_t, void*)
-        {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        }
-
         // GLFW's last complaint, shown when the fixture cannot make a context. The engine itself
         // installs no error callback.
         std::string LastGlfwError;
@@ -187,7 +177,7 @@ namespace JXTest
 
     void KeepGlLibrariesLoaded()
     {
-        dl_iterate_phdr(&PinLoadedObject, nullptr);
+        JX::Detail::KeepLoadedLibrariesLoaded();
     }
 
     bool HasDisplay()
