@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 if(TARGET chip8)
   install(TARGETS chip8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
-install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
+install(FILES ${CMAKE_BINARY_DIR}/roms/demo.ch8
   DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
 # The manual page names the demo where this install puts it.
 set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
@@ -69,6 +69,11 @@ install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # --- Debian packages (./package.sh) ----------------------------------------------------------
+# Only for the project built on its own: an outer project's packages are its own business.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME chip8)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
