@@ -54,3 +54,9 @@ build_release() {
 # -noreset: between two short-lived clients the server would otherwise reset, and a test that
 # connects during the reset is refused ("Failed to open display").
 XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
+
+# What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
+# packages the program's libraries come from.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# What scripts/screenshots.sh adds: the X server and Xlib for reading windows back.
+SCREENSHOT_PACKAGES=(xvfb xauth libx11-dev)

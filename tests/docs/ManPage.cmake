@@ -1,0 +1,59 @@
+# The manual page against the README: the same keypad table, the same fixed output lines; and
+# the page itself formats without a warning.
+#   cmake -DMAN_SOURCE=docs/chip8.1.in -DMAN_PAGE=<configured chip8.1> -DREADME=README.md -P ManPage.cmake
+file(READ ${MAN_SOURCE} man)
+file(READ ${README} readme)
+set(problems)
+
+# Keyboard key -> keypad entry pairs, in table order. Man page rows: "1|0|2|1|3|2|4|3".
+set(man_pairs)
+string(REGEX MATCHALL "\n[0-9A-Z](\\|[0-9A-Z])+" rows "${man}")
+foreach(row ${rows})
+  string(STRIP "${row}" row)
+  string(REPLACE "|" ";" cells "${row}")
+  list(APPEND man_pairs ${cells})
+endforeach()
+# README rows: "| Q | 4 | | W | 5 | | E | 6 | | R | 7 |".
+set(readme_pairs)
+string(REGEX MATCHALL "\n\\| [0-9A-Z] \\| [0-9A-F] \\|[^\n]*" rows "${readme}")
+foreach(row ${rows})
+  string(REGEX MATCHALL "\\| [0-9A-Z] \\| [0-9A-F] " cells "${row}")
+  foreach(cell ${cells})
+    string(REGEX REPLACE "\\| ([0-9A-Z]) \\| ([0-9A-F]) " "\\1;\\2" cell "${cell}")
+    list(APPEND readme_pairs ${cell})
+  endforeach()
+endforeach()
+list(LENGTH man_pairs man_count)
+if(NOT man_count EQUAL 32)
+  list(APPEND problems "the manual page's keypad table has ${man_count} cells, not 16 key and keypad pairs")
+endif()
+if(NOT man_pairs STREQUAL readme_pairs)
+  list(JOIN man_pairs " " man_shown)
+  list(JOIN readme_pairs " " readme_shown)
+  list(APPEND problems "the keypad tables differ:\n  manual page: ${man_shown}\n  README:      ${readme_shown}")
+endif()
+
+# What the program prints, as both give it. The page writes "-" as "\-".
+string(REPLACE "\\-" "-" man_text "${man}")
+foreach(line "ERROR::Context-> Failed to create GLFW window" "Starting Emulation Cycle..."
+             "Current PROGRAM_COUNTER: 512" "Current OPCODE: 0x00E0" "BEEP!" "Starting Loop..."
+             "Shutting down application..." "3583 bytes")
+  string(FIND "${man_text}" "${line}" in_man)
+  string(FIND "${readme}" "${line}" in_readme)
+  if(in_man LESS 0 OR in_readme LESS 0)
+    list(APPEND problems "\"${line}\" is not in both (manual page ${in_man}, README ${in_readme})")
+  endif()
+endforeach()
+
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -t -ww -z -Tutf8 ${MAN_PAGE} ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0" OR warnings)
+    list(APPEND problems "groff reports on the page (${status}): ${warnings}")
+  endif()
+endif()
+
+if(problems)
+  list(JOIN problems "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
