@@ -11,6 +11,8 @@
 
 #include "chip8.h"
 
+#include "ScratchFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,35 +28,18 @@ namespace
     constexpr uint64_t LARGEST_IMAGE = 3583;
     constexpr char TOO_LARGE[] = "ROM too large to fit in memory\n";
 
-    char RomPath[] = "/tmp/chip8-fuzz-rom-XXXXXX";
+    std::string RomPath;
     int RomFd = -1;
-    int OutputFd = -1;
+    ScratchFiles::OutputCapture Output("chip8_fuzz_loadrom");
 
-    void Fail(const char* what)
+    [[noreturn]] void Fail(const char* what)
     {
-        std::fprintf(stderr, "chip8_fuzz_loadrom: %s\n", what);
-        std::abort();
+        ScratchFiles::Fail("chip8_fuzz_loadrom", what);
     }
 
     void RemoveRom()
     {
-        unlink(RomPath);
-    }
-
-    // Starts a fresh capture of standard output.
-    void ClearOutput()
-    {
-        std::fflush(stdout);
-        if (ftruncate(OutputFd, 0) != 0 || lseek(OutputFd, 0, SEEK_SET) != 0)
-            Fail("cannot reset the output capture");
-    }
-
-    std::string ReadOutput()
-    {
-        std::fflush(stdout);
-        char buffer[256];
-        const ssize_t count = pread(OutputFd, buffer, sizeof buffer, 0);
-        return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : std::string();
+        unlink(RomPath.c_str());
     }
 
     // Makes the ROM file hold `content` followed by zeros up to `size` bytes.
@@ -70,20 +55,12 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RomFd = mkstemp(RomPath);
+    RomFd = ScratchFiles::Make("chip8-fuzz-rom", RomPath);
     if (RomFd < 0)
         Fail("cannot create the ROM file");
     std::atexit(RemoveRom);
-
-    // Standard output goes to an anonymous file, so each load's message can be checked.
-    char outputPath[] = "/tmp/chip8-fuzz-out-XXXXXX";
-    OutputFd = mkstemp(outputPath);
-    if (OutputFd < 0)
-        Fail("cannot create the output capture");
-    unlink(outputPath);
-    std::fflush(stdout);
-    if (dup2(OutputFd, STDOUT_FILENO) < 0)
-        Fail("cannot capture standard output");
+    // Each load's message is checked.
+    Output.start();
     return 0;
 }
 
@@ -125,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unsigned char before[sizeof CHIP8::MEMORY];
     std::memcpy(before, CHIP8::MEMORY, sizeof before);
 
-    ClearOutput();
-    const bool loaded = CHIP8::LoadRom(RomPath);
-    const std::string output = ReadOutput();
+    Output.clear();
+    const bool loaded = CHIP8::LoadRom(RomPath.data());
+    const std::string output = Output.read();
 
     if (romSize <= LARGEST_IMAGE)
     {

@@ -6,6 +6,8 @@
 
 #include "Core/FileSystem.h"
 
+#include "ScratchFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,48 +26,16 @@ namespace
 
     std::string ImagePath;
     int ImageFd = -1;
-    int OutputFd = -1;
+    ScratchFiles::OutputCapture Output("jx_fuzz_image");
 
-    void Fail(const char* what)
+    [[noreturn]] void Fail(const char* what)
     {
-        std::fprintf(stderr, "jx_fuzz_image: %s\n", what);
-        std::abort();
+        ScratchFiles::Fail("jx_fuzz_image", what);
     }
 
     void RemoveImage()
     {
         unlink(ImagePath.c_str());
-    }
-
-    // A directory in memory where there is one: every input rewrites the files, and on a disk
-    // that is block I/O which would take most of the fuzzer's time.
-    std::string ScratchDirectory()
-    {
-        return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
-    }
-
-    // A new file in the scratch directory, open for reading and writing; its path in `path`.
-    int MakeScratchFile(const char* name, std::string& path)
-    {
-        std::string templ = ScratchDirectory() + "/" + name + "-XXXXXX";
-        const int fd = mkstemp(&templ[0]);
-        path = templ;
-        return fd;
-    }
-
-    void ClearOutput()
-    {
-        std::fflush(stdout);
-        if (ftruncate(OutputFd, 0) != 0 || lseek(OutputFd, 0, SEEK_SET) != 0)
-            Fail("cannot reset the output capture");
-    }
-
-    std::string ReadOutput()
-    {
-        std::fflush(stdout);
-        char buffer[512];
-        const ssize_t count = pread(OutputFd, buffer, sizeof buffer, 0);
-        return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : std::string();
     }
 
     uint32_t BigEndian32(const uint8_t* bytes)
@@ -92,29 +62,21 @@ namespace
 
     bool Load(bool flip, unsigned char*& data, int& width, int& height, int& channels, std::string& output)
     {
-        ClearOutput();
+        Output.clear();
         const bool loaded = JX::FileSystem::ReadImage(ImagePath, data, width, height, channels, flip, true);
-        output = ReadOutput();
+        output = Output.read();
         return loaded;
     }
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    ImageFd = MakeScratchFile("jx-fuzz-image", ImagePath);
+    ImageFd = ScratchFiles::Make("jx-fuzz-image", ImagePath);
     if (ImageFd < 0)
         Fail("cannot create the image file");
     std::atexit(RemoveImage);
-
-    // Standard output goes to an anonymous file, so each load's log line can be checked.
-    std::string outputPath;
-    OutputFd = MakeScratchFile("jx-fuzz-out", outputPath);
-    if (OutputFd < 0)
-        Fail("cannot create the output capture");
-    unlink(outputPath.c_str());
-    std::fflush(stdout);
-    if (dup2(OutputFd, STDOUT_FILENO) < 0)
-        Fail("cannot capture standard output");
+    // Each load's log line is checked.
+    Output.start();
     return 0;
 }
 
