@@ -42,6 +42,20 @@ namespace
         const GlCall& last = draws.back();
         return last.name == "glDrawElements" ? last.args.at(1) : last.args.at(2);
     }
+
+    // A cleared 40 x 40 viewport and the coloured default shader ready to fill the unit square
+    // with `color`, for a draw whose pixels are read back.
+    void PrepareColoredDraw(JX::Vector4<float> color)
+    {
+        glViewport(0, 0, 40, 40);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        JX::Shader* shader = JX::ObjectLibrary::DefaultColoredShader;
+        shader->setUniformMatrix4("u_projectionMatrix", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+        shader->setUniformMatrix4("u_modelMatrix", glm::mat4(1.0f));
+        shader->setUniformVector4f("u_color", color);
+        shader->setupForDraw();
+    }
 }
 
 static_assert(std::is_base_of_v<JX::Object, JX::VertexArray>);
@@ -226,14 +240,7 @@ TEST_F(VertexArray, DrawsItsTrianglesWhereTheyLie)
     triangle.addVertices({{0, 0}, {1, 0}, {0, 1}});
     triangle.uploadVertexArrayData();
 
-    glViewport(0, 0, 40, 40);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    JX::Shader* shader = JX::ObjectLibrary::DefaultColoredShader;
-    shader->setUniformMatrix4("u_projectionMatrix", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
-    shader->setUniformMatrix4("u_modelMatrix", glm::mat4(1.0f));
-    shader->setUniformVector4f("u_color", JX::Vector4<float>(1, 1, 0, 1));
-    shader->setupForDraw();
+    PrepareColoredDraw(JX::Vector4<float>(1, 1, 0, 1));
     triangle.draw();
 
     const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 40, 40);
@@ -299,14 +306,7 @@ TEST_F(VertexArray, LinkedAgainAfterAReleaseItDrawsIndexedFromNewBuffers)
                                    {"glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, names[2]},
                                    {"glBindBuffer", GL_ARRAY_BUFFER, names[3]}}));
 
-    glViewport(0, 0, 40, 40);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    JX::Shader* shader = JX::ObjectLibrary::DefaultColoredShader;
-    shader->setUniformMatrix4("u_projectionMatrix", glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
-    shader->setUniformMatrix4("u_modelMatrix", glm::mat4(1.0f));
-    shader->setUniformVector4f("u_color", JX::Vector4<float>(0, 1, 1, 1));
-    shader->setupForDraw();
+    PrepareColoredDraw(JX::Vector4<float>(0, 1, 1, 1));
     recorder.clear();
     triangle.draw();
     EXPECT_EQ(recorder.calls({"glDrawElements"}),
