@@ -10,8 +10,9 @@ RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-d
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # What the tests add: a real X server, XTest for input, GLFW's native-access header (which
-# includes Xrandr's), GoogleTest, and the sanitized build.
-TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev "${SANITIZE_PACKAGES[@]}")
+# includes Xrandr's), GoogleTest, groff to format the manual page, and the sanitized build.
+TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base
+               "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.

@@ -46,11 +46,12 @@ foreach(line "ERROR::Context-> Failed to create GLFW window" "Starting Emulation
 endforeach()
 
 find_program(GROFF groff)
-if(GROFF)
-  execute_process(COMMAND ${GROFF} -man -t -ww -z -Tutf8 ${MAN_PAGE} ERROR_VARIABLE warnings RESULT_VARIABLE status)
-  if(NOT status STREQUAL "0" OR warnings)
-    list(APPEND problems "groff reports on the page (${status}): ${warnings}")
-  endif()
+if(NOT GROFF)
+  message(FATAL_ERROR "The manual page is formatted with groff: apt-get install groff-base")
+endif()
+execute_process(COMMAND ${GROFF} -man -t -ww -z -Tutf8 ${MAN_PAGE} ERROR_VARIABLE warnings RESULT_VARIABLE status)
+if(NOT status STREQUAL "0" OR warnings)
+  list(APPEND problems "groff reports on the page (${status}): ${warnings}")
 endif()
 
 if(problems)
