@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "ImageFiles.h"
+#include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -213,19 +214,12 @@ namespace
     protected:
         void SetUp() override
         {
-            char templ[] = "/tmp/jx-untrusted-XXXXXX";
-            ASSERT_NE(mkdtemp(templ), nullptr);
-            m_Dir = templ;
-        }
-
-        void TearDown() override
-        {
-            std::filesystem::remove_all(m_Dir);
+            ASSERT_FALSE(m_Scratch.path().empty()) << "cannot make a scratch directory";
         }
 
         std::string PathOf(const std::string& name) const
         {
-            return m_Dir + "/" + name;
+            return m_Scratch.path(name);
         }
 
         // A FIFO that nobody writes to: opening or reading it in the usual way waits forever.
@@ -250,12 +244,10 @@ namespace
 
         std::string MakeFile(const std::string& name, const std::string& bytes) const
         {
-            const std::string path = PathOf(name);
-            JXTest::WriteWholeFile(path, bytes);
-            return path;
+            return m_Scratch.write(name, bytes);
         }
 
-        std::string m_Dir;
+        JXTest::ScratchDirectory m_Scratch{"jx-untrusted"};
     };
 
     // Runs `call` on another thread and waits up to ten seconds for it. A call still waiting
@@ -400,7 +392,7 @@ TEST_F(FileSystemUntrusted, ReadFileRefusesAnythingButARegularFileWithoutWaiting
     };
     const Row rows[] = {
         {"missing", PathOf("missing.vert")},
-        {"directory", m_Dir},
+        {"directory", m_Scratch.path()},
         {"FIFO without a writer", fifo},
         // Endless: read to its end it would fill memory.
         {"character device", "/dev/zero"},
@@ -475,7 +467,7 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesBadFilesWithItsLineWithoutWaiting)
     };
     const Row rows[] = {
         {"missing", PathOf("missing.png")},
-        {"directory", m_Dir},
+        {"directory", m_Scratch.path()},
         {"FIFO without a writer", fifo},
         {"character device", "/dev/zero"},
         {"empty", MakeFile("empty.png", "")},

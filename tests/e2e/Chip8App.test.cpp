@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "GlSupport.h"
+#include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 #include "XInput.h"
 #include "XWindow.h"
@@ -29,6 +30,7 @@ namespace
 {
     using JXTest::ChildProcess;
     using JXTest::LogLine;
+    using JXTest::ScratchDirectory;
     using JXTest::WindowImage;
 
     // Sanitizer builds start and run several times slower; these leave room for that.
@@ -127,28 +129,6 @@ namespace
         return count;
     }
 
-    // A scratch directory for files a test hands to the emulator.
-    class ScratchDirectory
-    {
-    public:
-        ScratchDirectory()
-        {
-            char pattern[] = "/tmp/chip8-e2e-XXXXXX";
-            m_Path = mkdtemp(pattern);
-        }
-        ~ScratchDirectory() { std::system(("rm -rf '" + m_Path + "'").c_str()); }
-
-        std::string path(const std::string& name) const { return m_Path + "/" + name; }
-
-        std::string write(const std::string& name, const std::string& contents) const
-        {
-            std::ofstream(path(name), std::ios::binary) << contents;
-            return path(name);
-        }
-
-    private:
-        std::string m_Path;
-    };
 
     class Chip8App : public ::testing::Test
     {
@@ -366,7 +346,7 @@ class Chip8AppRefuses : public Chip8App, public ::testing::WithParamInterface<Re
 
 TEST_P(Chip8AppRefuses, PrintsWhyAndRunsWithoutAProgram)
 {
-    ScratchDirectory scratch;
+    ScratchDirectory scratch("chip8-e2e");
     const std::vector<std::string> arguments = GetParam().make(scratch);
     const unsigned long window = start(arguments);
     ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x0000\n", StartSeconds));
@@ -394,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, Chip8AppRefuses, ::testing::ValuesIn(RefusedP
 
 TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
 {
-    ScratchDirectory scratch;
+    ScratchDirectory scratch("chip8-e2e");
     // Peak memory of a run with an empty program, the baseline of a bare window.
     const std::string empty = scratch.write("empty.ch8", "");
     unsigned long window = start({empty});
@@ -415,7 +395,7 @@ TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
 
 TEST_F(Chip8App, LoadsAProgramWhosePathHasSpacesAndNonAsciiCharacters)
 {
-    ScratchDirectory scratch;
+    ScratchDirectory scratch("chip8-e2e");
     const std::string path = scratch.path("mes programmes \xC3\xA9t\xC3\xA9 \xE7\xA8\x8B\xE5\xBA\x8F.ch8");
     std::ifstream source(Program("pattern"), std::ios::binary);
     std::ofstream(path, std::ios::binary) << source.rdbuf();

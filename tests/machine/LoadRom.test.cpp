@@ -1,5 +1,6 @@
 #include "chip8.h"
 #include "MachineHelpers.h"
+#include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ namespace
     protected:
         void SetUp() override
         {
-            char templ[] = "/tmp/chip8-loadrom-XXXXXX";
-            ASSERT_NE(mkdtemp(templ), nullptr);
-            m_Dir = templ;
+            ASSERT_FALSE(m_Scratch.path().empty()) << "cannot make a scratch directory";
 
             PowerOn();
             for (int address = 0; address < 4096; ++address)
@@ -36,29 +35,15 @@ namespace
             std::memcpy(m_Before, CHIP8::MEMORY, sizeof m_Before);
         }
 
-        void TearDown() override
+        std::string PathOf(const std::string& name) const
         {
-            for (const std::string& path : m_Created)
-                remove(path.c_str());
-            rmdir(m_Dir.c_str());
-        }
-
-        std::string PathOf(const std::string& name)
-        {
-            const std::string path = m_Dir + "/" + name;
-            m_Created.push_back(path);
-            return path;
+            return m_Scratch.path(name);
         }
 
         // A file holding `bytes`.
-        std::string MakeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+        std::string MakeFile(const std::string& name, const std::vector<unsigned char>& bytes) const
         {
-            const std::string path = PathOf(name);
-            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            EXPECT_GE(fd, 0);
-            EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-            close(fd);
-            return path;
+            return m_Scratch.write(name, std::string(bytes.begin(), bytes.end()));
         }
 
         // Bytes 0, 1, 2, ... with a marker at either end.
@@ -83,8 +68,7 @@ namespace
             return std::memcmp(m_Before, CHIP8::MEMORY, sizeof m_Before) == 0;
         }
 
-        std::string m_Dir;
-        std::vector<std::string> m_Created;
+        JXTest::ScratchDirectory m_Scratch{"chip8-loadrom"};
         unsigned char m_Before[4096];
     };
 }
@@ -171,13 +155,13 @@ TEST_F(LoadRom, RefusesHugeSparseFileWithoutReadingIt)
 
 TEST_F(LoadRom, PathsThatAreNotRegularFilesFailToOpen)
 {
-    const std::string missing = m_Dir + "/missing \xC3\xA9.ch8";
+    const std::string missing = m_Scratch.path("missing \xC3\xA9.ch8");
     const std::string fifo = PathOf("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
 
     // A FIFO without a writer must not block the loader; if it does, the alarm ends the test.
     alarm(10);
-    const std::string paths[] = {missing, m_Dir, fifo, "/dev/null", "/dev/zero", ""};
+    const std::string paths[] = {missing, m_Scratch.path(), fifo, "/dev/null", "/dev/zero", ""};
     for (const std::string& path : paths)
     {
         SCOPED_TRACE(path);

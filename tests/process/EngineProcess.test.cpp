@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "GlSupport.h"
+#include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,6 @@ namespace
             EXPECT_EQ(errors.find(marker), std::string::npos) << errors;
     }
 
-    // A fresh empty directory under /tmp, removed again with the object.
-    class TemporaryDirectory
-    {
-    public:
-        TemporaryDirectory()
-        {
-            std::string pattern = (std::filesystem::temp_directory_path() / "jx-process-XXXXXX").string();
-            m_Path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-        }
-        ~TemporaryDirectory()
-        {
-            std::error_code ignored;
-            if (!m_Path.empty())
-                std::filesystem::remove_all(m_Path, ignored);
-        }
-        const std::string& path() const { return m_Path; }
-
-    private:
-        std::string m_Path;
-    };
 }
 
 // The static clean-up runs after main returns: after the window deleted a library shader
@@ -64,7 +45,7 @@ TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
 // The executable's directory is found whole, also beyond the lengths of fixed buffers.
 TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
 {
-    TemporaryDirectory root;
+    JXTest::ScratchDirectory root("jx-process");
     ASSERT_FALSE(root.path().empty());
     for (std::size_t length : {0u, 600u, 1500u})
     {
