@@ -168,12 +168,22 @@ int main(int argc, char** argv)
 
     // Files are found next to the executable (relative paths start there). The shader and the
     // texture are ours, not the library's: we create them and delete them before the window.
+    // Two std::string are file paths; two C strings would be taken for GLSL source texts.
     JX::Shader* waveShader = new JX::Shader(std::string("assets/wave.vert"), std::string("assets/wave.frag"));
     JX::Texture* smiley = new JX::Texture(std::string("assets/sprite.png"));
     JX::Sprite sprite(smiley);
     sprite.position = JX::Vector2f(6.0f, 7.0f);
     sprite.size = JX::Vector2f(4.0f, 4.0f);
     sprite.shader = waveShader;
+    // A failure has been logged already; isValid() lets us carry on in a way that still shows
+    // something: the library's plain textured shader instead of the wave.
+    if (!waveShader->isValid())
+    {
+        logger.Log("The wave shader did not build; the sprite is drawn without it", JX::Logger::LOG_WARNING);
+        sprite.shader = nullptr;
+    }
+    if (!smiley->isValid())
+        logger.Log("The sprite's picture did not load; the sprite shows as a black square", JX::Logger::LOG_WARNING);
 
     // The library holds the engine's unit quad; a polygon on it draws coloured rectangles.
     JX::VertexArray* quad = nullptr;

@@ -99,6 +99,11 @@ namespace JX
         m_Channels = 0;
     }
 
+    bool Image::isValid() const
+    {
+        return m_Data != nullptr && m_Width > 0 && m_Height > 0 && m_Channels >= 1 && m_Channels <= 4;
+    }
+
     unsigned int Image::getWidth() const
     {
         return m_Width;

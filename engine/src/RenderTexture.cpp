@@ -117,6 +117,11 @@ namespace JX
     Vector2f RenderTexture::getScaleCenter() { return m_ScaleCenter; }
     Texture* RenderTexture::getColorTexture() { return m_ColorTexture; }
 
+    bool RenderTexture::isValid() const
+    {
+        return m_FramebufferID != 0 && m_ColorTexture != nullptr && m_ColorTexture->isValid();
+    }
+
     // Every camera setter drops the projection kept for the draws.
     void RenderTexture::setCoordinateScale(Vector2f coordinateScale)
     {

@@ -134,6 +134,7 @@ namespace JX
             glCheck(glDeleteProgram(m_ProgramID));
             m_ProgramID = 0;
         }
+        m_IsLinkedProgram = false;
     }
 
     void Shader::compileShader(ShaderType type, const char* source)
@@ -146,7 +147,13 @@ namespace JX
 
     void Shader::linkShader()
     {
-        LinkInto(m_ProgramID, m_VertexShaderID, m_FragmentShaderID);
+        m_IsLinkedProgram = LinkInto(m_ProgramID, m_VertexShaderID, m_FragmentShaderID);
+    }
+
+    bool Shader::isValid() const
+    {
+        // A stage that failed to compile fails the link too, so the link result answers for both.
+        return m_ProgramID != 0 && m_IsLinkedProgram;
     }
 
     unsigned Shader::CompileShader(ShaderType type, const char* source)

@@ -69,6 +69,7 @@ namespace JX
             break;
         default:
             // The texture is left bound on the active unit.
+            m_HasStorage = false;
             Logger::Log("Texture", "Unsupported number of channels", Logger::LOG_WARNING);
             return;
         }
@@ -77,6 +78,7 @@ namespace JX
         // run past the end of 1- and 3-channel buffers whose rows are not a multiple of 4 bytes.
         glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
         glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, data));
+        m_HasStorage = true;
         glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
         glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
@@ -93,6 +95,16 @@ namespace JX
     int Texture::getHeight()
     {
         return m_Height;
+    }
+
+    bool Texture::isValid() const
+    {
+        if (m_TextureID == 0 || !m_HasStorage || m_Width <= 0 || m_Height <= 0)
+            return false;
+        // GL refuses a larger upload with an error only, leaving the texture without storage.
+        GLint largest = 0;
+        glCheck(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest));
+        return m_Width <= largest && m_Height <= largest;
     }
 
     unsigned Texture::getTextureID()
@@ -121,5 +133,6 @@ namespace JX
             return;
         glCheck(glDeleteTextures(1, &m_TextureID));
         m_TextureID = 0;
+        m_HasStorage = false;
     }
 }

@@ -2,12 +2,14 @@
 
 #include "Core/FileSystem.h"
 
+#include "ChildProcess.h"
 #include "ImageFiles.h"
 #include "StdoutCapture.h"
 #include "ValuePrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -249,4 +251,55 @@ TEST(Image, FailedLoadLeavesAnEmptyImage)
         (void)missing;
     });
     EXPECT_EQ(constructorOutput, output);
+}
+
+TEST(Image, IsValidOnlyWhileItHoldsAPicture)
+{
+    const std::string directory = JX::FileSystem::GetWorkingDirectory();
+    JXTest::ScopedFile png(directory + "Image.valid.png");
+    ASSERT_TRUE(JXTest::WritePng(png.path(), 2, 2, 2, Pattern(2, 2, 2, 0)));
+    JXTest::ScopedFile text(directory + "Image.text.png");
+    JXTest::WriteWholeFile(text.path(), "this is not a picture");
+    // The first 40 bytes of a good PNG: the header passes, the image data is cut off.
+    JXTest::ScopedFile cut(directory + "Image.cut.png");
+    JXTest::WriteWholeFile(cut.path(), JXTest::ReadWholeFile(png.path()).substr(0, 40));
+
+    std::vector<unsigned char> bytes(2 * 2 * 5, 9);
+    struct Case
+    {
+        const char* what;
+        std::function<Image*()> make;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"default", [] { return new Image(); }, false},
+        {"bytes", [&] { return new Image(bytes, 2, 2, 3); }, true},
+        {"bytes, grey + alpha", [&] { return new Image(bytes, 2, 2, 2); }, true},
+        {"bytes, no size", [&] { return new Image(bytes, 0, 2, 3); }, false},
+        {"bytes, five channels", [&] { return new Image(bytes, 2, 2, 5); }, false},
+        {"bytes, no channels", [&] { return new Image(bytes, 2, 2, 0); }, false},
+        {"file", [] { return new Image("Image.valid.png", true); }, true},
+        {"missing file", [] { return new Image("Image.missing.png", true); }, false},
+        {"refused image", [] { return new Image("Image.text.png", true); }, false},
+        {"damaged image", [] { return new Image("Image.cut.png", true); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Image* image = nullptr;
+        JXTest::CaptureStdout([&] { image = c.make(); });
+        EXPECT_EQ(image->isValid(), c.valid);
+        delete image;
+    }
+
+    // A good image stops being valid when emptied or when a later load fails, and a good load
+    // makes it valid again.
+    Image image("Image.valid.png", false);
+    ASSERT_TRUE(image.isValid());
+    image.unloadData();
+    EXPECT_FALSE(image.isValid());
+    image.loadFromFile("Image.valid.png", false);
+    EXPECT_TRUE(image.isValid());
+    JXTest::CaptureStdout([&] { image.loadFromFile("Image.missing.png", false); });
+    EXPECT_FALSE(image.isValid());
 }

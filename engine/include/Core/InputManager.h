@@ -9,63 +9,76 @@ struct GLFWwindow;
 
 namespace JX
 {
-    // Keyboard and mouse state of the engine's window. Static members only.
-    // Codes 0 to 7 are mouse buttons, greater codes are GLFW key codes.
-    // All functions run on the thread that polls GLFW's events.
+    /// Keyboard and mouse state of the engine's window. Static members only.
+    /// Codes 0 to 7 are mouse buttons, greater codes are GLFW key codes.
+    /// All functions run on the thread that polls GLFW's events.
     class InputManager
     {
     public:
+        /// How the cursor behaves over the window (GLFW's cursor input modes).
         enum CursorMode
         {
-            CURSOR_NORMAL = 0,
-            CURSOR_HIDDEN = 1,
-            CURSOR_DISABLED = 2
+            CURSOR_NORMAL = 0,  //!< Shown and free
+            CURSOR_HIDDEN = 1,  //!< Hidden over the window, free to leave it
+            CURSOR_DISABLED = 2 //!< Hidden and held: positions keep counting without bounds
         };
 
-        InputManager() = delete;
+        InputManager() = delete; ///< Static members only.
 
-        // Stores the handle all queries go to; no check. For a window it reads the cursor once and
-        // installs a cursor-position callback that records every later position, so queries need
-        // no round trip to the X server; a cursor-position callback the window already had is
-        // still called, after ours. Null clears the handle and touches no window.
-        // The window must stay alive while it is the handle.
+        /// Stores the handle all queries go to; no check. For a window it reads the cursor once and
+        /// installs a cursor-position callback that records every later position, so queries need
+        /// no round trip to the X server; a cursor-position callback the window already had is
+        /// still called, after ours. Null clears the handle and touches no window.
+        /// The window must stay alive while it is the handle.
         static void SetWindowHandle(GLFWwindow* window);
-        // The handle; logs "Window handle not set!" and returns null when there is none.
+        /// The handle; logs "Window handle not set!" and returns null when there is none.
         static GLFWwindow* GetWindowHandle();
 
-        // Live state at the latest event poll; false (after the log line) without a window handle.
+        /// Live state at the latest event poll; false (after the log line) without a window handle.
+        /// `key` is a GLFW key code (GLFW_KEY_*), `button` a GLFW mouse button (0 to 7).
+        /// @{
         static bool GetKey(int key);
         static bool GetMouseButton(int button);
-        // Cursor position in window coordinates (origin top-left) as of the latest cursor event
-        // GLFW reported; (0, 0) after the log line without a window handle.
+        /// @}
+        /// Cursor position in window coordinates (origin top-left) as of the latest cursor event
+        /// GLFW reported; (0, 0) after the log line without a window handle. The second form
+        /// writes it to `position`.
+        /// @{
         static Vector2<double> GetMousePosition();
         static void GetMousePosition(Vector2<double>& position);
-        // Cursor movement measured by the latest Update.
+        /// @}
+        /// Cursor movement, in window coordinates, measured by the latest Update. The second form
+        /// writes it to `delta`.
+        /// @{
         static Vector2<double> GetMouseDelta();
         static void GetMouseDelta(Vector2<double>& delta);
-        // Makes the GLFW call for the mode; nothing for other values or without a handle.
+        /// @}
+        /// Makes the GLFW call for the mode; nothing for other values or without a handle.
         static void SetCursorMode(CursorMode mode);
 
-        // Edges of watched codes at the latest Update; false for codes not watched.
+        /// Edges of watched codes at the latest Update: went down, went up. False for codes not
+        /// watched (see AddKeyToWatch).
+        /// @{
         static bool GetKeyDown(int code);
         static bool GetKeyUp(int code);
-        // Appends the code (duplicates too); it starts as released for 1 second, no edges.
+        /// @}
+        /// Appends the code (duplicates too); it starts as released for 1 second, no edges.
         static void AddKeyToWatch(int code);
 
-        // Refreshes watched-code edges and the mouse delta; `delta` is the frame time in seconds.
+        /// Refreshes watched-code edges and the mouse delta; `delta` is the frame time in seconds.
         static void Update(float delta);
 
-        // Puts every static member back to its value at program start. Makes no GLFW call, so
-        // it is safe after the window is gone; on a window still alive our cursor callback stays
-        // installed, records nothing until the window is handed over again, and no longer calls
-        // the callback it had replaced.
+        /// Puts every static member back to its value at program start. Makes no GLFW call, so
+        /// it is safe after the window is gone; on a window still alive our cursor callback stays
+        /// installed, records nothing until the window is handed over again, and no longer calls
+        /// the callback it had replaced.
         static void Reset();
 
     private:
-        // Same signature as GLFWcursorposfun.
+        /// Same signature as GLFWcursorposfun.
         using CursorPosCallback = void (*)(GLFWwindow* window, double x, double y);
 
-        // Installed on the window handed to SetWindowHandle: records the position, then chains.
+        /// Installed on the window handed to SetWindowHandle: records the position, then chains.
         static void OnCursorPos(GLFWwindow* window, double x, double y);
 
         struct StateBlock

@@ -4,19 +4,21 @@
 
 namespace JX
 {
-    // Measures wall-clock intervals in seconds on the system (calendar) clock.
+    /// Measures wall-clock intervals in seconds on the system (calendar) clock, so a change of
+    /// the system time shows up in the next interval.
     class Timer
     {
     public:
-        // Starts at the clock's epoch: a timer read before start() measures from the epoch.
+        /// Starts at the clock's epoch: a timer read before start() measures from the epoch.
         Timer();
+        /// Nothing to release.
         ~Timer();
 
-        // Restarts the measurement now.
+        /// Restarts the measurement now.
         void start();
-        // Seconds since the previous start() or getDelta(); restarts the measurement.
+        /// Seconds since the previous start() or getDelta(); restarts the measurement.
         float getDelta();
-        // Seconds since the previous start() or getDelta(); does not restart.
+        /// Seconds since the previous start() or getDelta(); does not restart.
         float getElapsedTime();
 
     private:

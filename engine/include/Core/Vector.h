@@ -6,22 +6,31 @@
 
 namespace JX
 {
-    // Two components, copied by value everywhere. Members start at zero.
+    /// Two components: positions, sizes, offsets and scales, in world units, pixels or
+    /// fractions as each use says. Copied by value everywhere.
     template <typename T>
     class Vector2
     {
     public:
+        /// Both components zero.
         Vector2() = default;
+        /// From its two components.
         Vector2(T x, T y) : x(x), y(y) {}
 
+        /// Component-wise comparison (exact, also for floating-point vectors).
+        /// @{
         bool operator==(Vector2<T> other) const { return x == other.x && y == other.y; }
         bool operator!=(Vector2<T> other) const { return !(*this == other); }
+        /// @}
 
+        /// Component-wise sum and difference, in T's own arithmetic (unsigned vectors wrap).
+        /// @{
         Vector2<T> operator+(Vector2<T> other) const { return Vector2<T>(x + other.x, y + other.y); }
         Vector2<T> operator-(Vector2<T> other) const { return Vector2<T>(x - other.x, y - other.y); }
+        /// @}
 
-        // Scales both components. Integer vectors truncate toward zero and saturate at the
-        // limits of T (a negative result is 0 for unsigned vectors).
+        /// Scales both components. Integer vectors truncate toward zero and saturate at the
+        /// limits of T (a negative result is 0 for unsigned vectors).
         Vector2<T> operator*(float factor) const
         {
             if constexpr (std::is_floating_point_v<T>)
@@ -31,7 +40,8 @@ namespace JX
                                   toInteger(std::trunc(static_cast<double>(y) * factor)));
         }
 
-        // Compound operators return the new value as a copy, not a reference.
+        /// Adds or subtracts in place, then returns the new value as a copy, not a reference.
+        /// @{
         Vector2<T> operator+=(Vector2<T> other)
         {
             x += other.x;
@@ -44,7 +54,8 @@ namespace JX
             y -= other.y;
             return *this;
         }
-        // Component-wise product; scaling by a number is operator*.
+        /// @}
+        /// Component-wise product in place, returned as a copy; scaling by a number is operator*.
         Vector2<T> operator*=(Vector2<T> other)
         {
             x *= other.x;
@@ -52,11 +63,11 @@ namespace JX
             return *this;
         }
 
-        // Rotates in place about the origin; radians, counter-clockwise. Integer vectors round
-        // to the nearest value (halves away from zero), saturating like operator*.
+        /// Rotates in place about the origin; radians, counter-clockwise. Integer vectors round
+        /// to the nearest value (halves away from zero), saturating like operator*.
         void rotate(float angle) { rotate(angle, Vector2<T>()); }
 
-        // Rotates in place about `center`; radians, counter-clockwise. Integer vectors round.
+        /// Rotates in place about `center`; radians, counter-clockwise. Integer vectors round.
         void rotate(float angle, Vector2<T> center)
         {
             const double c = std::cos(static_cast<double>(angle));
@@ -77,8 +88,8 @@ namespace JX
             }
         }
 
-        T x{};
-        T y{};
+        T x{}; //!< First component (horizontal)
+        T y{}; //!< Second component (vertical, upwards in the engine's world)
 
     private:
         // An integral value held in a double, clamped into T's range (NaN gives 0): converting an
@@ -95,34 +106,41 @@ namespace JX
         }
     };
 
+    /// World positions and sizes, camera offsets, vec2 uniforms.
     using Vector2f = Vector2<float>;
+    /// Sizes in pixels: windows, render targets, textures, image positions.
     using Vector2u = Vector2<unsigned int>;
+    /// Window positions and sizes in screen coordinates, which may be negative.
     using Vector2i = Vector2<int>;
 
-    // Three components, used for vec3 uniforms.
+    /// Three components, for vec3 uniforms. Copied by value.
     template <typename T>
     class Vector3
     {
     public:
+        /// All components zero.
         Vector3() = default;
+        /// From its three components.
         Vector3(T x, T y, T z) : x(x), y(y), z(z) {}
 
-        T x{};
-        T y{};
-        T z{};
+        T x{}; //!< First component
+        T y{}; //!< Second component
+        T z{}; //!< Third component
     };
 
-    // Four components, used for vec4 uniforms (colours, source rectangles).
+    /// Four components, for vec4 uniforms (colours, source rectangles). Copied by value.
     template <typename T>
     class Vector4
     {
     public:
+        /// All components zero.
         Vector4() = default;
+        /// From its four components.
         Vector4(T x, T y, T z, T w) : x(x), y(y), z(z), w(w) {}
 
-        T x{};
-        T y{};
-        T z{};
-        T w{};
+        T x{}; //!< First component
+        T y{}; //!< Second component
+        T z{}; //!< Third component
+        T w{}; //!< Fourth component
     };
 }

@@ -17,39 +17,56 @@ namespace JX
     struct Polygon;
     struct Sprite;
 
-    // The application's one window and its frame cycle. Creating it brings the engine up
-    // (context, input, object chain with the default entries, display buffer); deleting it
-    // takes the engine down. All drawing goes into the display buffer, presented letterboxed.
+    /// The application's one window and its frame cycle. Creating it brings the engine up
+    /// (context, input, object chain with the default entries, display buffer); deleting it
+    /// takes the engine down. All drawing goes into the display buffer, presented letterboxed.
+    /// Every member other than the static ones is used on the thread that created the window.
     class Window
     {
     public:
-        // Each returns a reference to Instance: the existing window if there is one (arguments
-        // ignored), the new window, or null when no window and context could be created.
-        // @pointer_lifetime The caller deletes the window when the application ends.
+        /// Each returns a reference to Instance: the existing window if there is one (arguments
+        /// ignored), the new window, or null when no window and context could be created (after
+        /// the log line; the engine is then left down).
+        ///
+        /// `size` is the window's size in screen coordinates; `resolution` the display buffer's
+        /// size in pixels (the window's size when not given); `coordinateScale` the world units
+        /// the display buffer spans (the window's size when not given). With `keepAspectRatio`
+        /// the display buffer keeps the ratio of `size` when the window is resized, with black bars.
+        /// @pointer_lifetime The caller deletes the window when the application ends.
+        /// @{
         static Window*& CreateWindow(std::string title, Vector2u size, bool keepAspectRatio);
         static Window*& CreateWindow(std::string title, Vector2u size, Vector2u resolution, bool keepAspectRatio);
         static Window*& CreateWindow(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
                                      bool keepAspectRatio);
+        /// @}
+        /// The window, or null when there is none.
+        /// @pointer_lifetime Owned by whoever created it; null again once it is deleted.
         static Window*& GetInstance();
 
-        // Display buffer, owned screen shader, object chain, context, in that order.
+        /// Display buffer, owned screen shader, object chain, context, in that order.
         ~Window();
 
-        Window(const Window&) = delete;
-        Window& operator=(const Window&) = delete;
+        Window(const Window&) = delete;            ///< The one window is never copied.
+        Window& operator=(const Window&) = delete; ///< The one window is never copied.
 
-        // Polls events, measures the frame and refreshes the input edges; returns the frame time in seconds.
+        /// Polls events, measures the frame and refreshes the input edges; returns the frame time in seconds.
         float update();
-        // Clears the display buffer to the clear colour and binds it.
+        /// Clears the display buffer to the clear colour and binds it.
         void beginFrame();
+        /// Draws into the display buffer, in its world coordinates, as RenderTexture's draws of the
+        /// same names do. Call between beginFrame() and endFrame().
+        /// @{
         void draw(Sprite& sprite);
         void draw(Polygon& polygon);
         void draw(Canvas*& canvas);
         void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
-        // Presents the display buffer and swaps the buffers.
+        /// @}
+        /// Presents the display buffer and swaps the buffers, waiting for the display's refresh.
         void endFrame();
 
-        // Camera of the display buffer.
+        /// Camera of the display buffer: its coordinate scale, offset, zoom and zoom pivot, as
+        /// RenderTexture's accessors of the same names.
+        /// @{
         Vector2f getOffset();
         void setOffset(Vector2f offset);
         void addOffset(Vector2f delta);
@@ -59,44 +76,65 @@ namespace JX
         void setScale(float scale);
         Vector2f getScaleCenter();
         void setScaleCenter(Vector2f scaleCenter);
-        // The cursor in the display buffer's world coordinates.
+        /// @}
+        /// The cursor in the display buffer's world coordinates.
         Vector2f getMouseWorldPosition();
 
+        /// Sets the title bar's text.
         void setTitle(std::string title);
+        /// The window's size and position in screen coordinates (GLFW's); on a native Wayland
+        /// window the position reads as (0, 0) and setting it does nothing.
+        /// @{
         Vector2i getSize();
         void setSize(Vector2i size);
         Vector2i getPosition();
         void setPosition(Vector2i position);
+        /// @}
+        /// Whether the window was asked to close (its close button, or setShouldClose); the
+        /// main loop's condition.
+        /// @{
         bool getShouldClose();
         void setShouldClose(bool shouldClose);
+        /// @}
+        /// Minimises the window.
         void iconify();
-        // Full screen on the primary monitor; does nothing when already full screen.
+        /// Full screen on the primary monitor; does nothing when already full screen.
         void maximize();
-        // Back to the windowed position and size saved by the last maximize (or at creation).
+        /// Back to the windowed position and size saved by the last maximize (or at creation).
         void restore();
 
-        // @pointer_lifetime Owned by the window unless it is the library's default textured shader.
+        /// The shader that presents the display buffer in endFrame(); the library's default
+        /// textured shader at first.
+        /// @pointer_lifetime Owned by the window unless it is the library's default textured shader.
         Shader* getScreenShader();
-        // The window takes ownership of `shader` and deletes the one it replaces (never the default).
+        /// Replaces the shader that presents the display buffer; null is refused with a warning.
+        /// @pointer_lifetime The window takes ownership of `shader` and deletes the one it replaces
+        /// (never the default).
         void setScreenShader(Shader* shader);
+        /// Colour the display buffer is cleared to by beginFrame(); opaque black at first.
+        /// @{
         Color getClearColor();
         void setClearColor(Color color);
-        // Opaque grey.
+        /// @}
+        /// Opaque grey.
         void setClearColor(unsigned char grey);
-        // Where the display buffer is shown, in pixels, origin bottom-left.
+        /// Where the display buffer is shown, in pixels, origin bottom-left.
         Rectanglei getViewportRect();
 
     protected:
+        /// Only CreateWindow makes windows.
         Window();
 
-        // Framebuffer-size callback: recomputes the viewport rectangle of the instance.
+        /// Framebuffer-size callback: recomputes the viewport rectangle of the instance.
         static void OnWindowResized(GLFWwindow* window, int width, int height);
 
-        // Draws the display buffer's texture into the viewport rectangle of the default framebuffer.
+        /// Draws the display buffer's texture into the viewport rectangle of the default framebuffer.
         void display();
-        // Brings the engine up; false (engine left down) when the context could not be created.
+        /// Brings the engine up; false (engine left down) when the context could not be created.
         bool initialize(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
                         bool keepAspectRatio);
+        /// Recomputes the viewport rectangle for a framebuffer of width x height pixels: all of it,
+        /// or the largest centred part of the preferred aspect ratio when keeping it.
         void calculateViewDestination(int width, int height);
 
     private:

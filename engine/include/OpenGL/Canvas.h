@@ -8,25 +8,35 @@ namespace JX
 {
     class Shader;
 
-    // A render texture that knows where it is shown: a display space, as fractions of the
-    // window's viewport rectangle, with the shader and tint used when it is drawn elsewhere.
-    // NOTE: Construct and use only while the context is current and the chain is up.
+    /// A render texture that knows where it is shown: a display space, as fractions of the
+    /// window's viewport rectangle, with the shader and tint used when it is drawn elsewhere
+    /// (the library's textured default shader and opaque white). Window::draw(Canvas*&) shows it.
+    /// A canvas is valid (RenderTexture::isValid) under the same conditions as a render texture.
+    /// NOTE: Construct and use only while the context is current and the chain is up.
     class Canvas : public RenderTexture
     {
     public:
+        /// `resolution` pixels, spanning as many world units, shown over the whole viewport.
         explicit Canvas(Vector2u resolution);
+        /// `resolution` pixels spanning `coordinateScale` world units, shown over the whole viewport.
         Canvas(Vector2u resolution, Vector2f coordinateScale);
+        /// `resolution` pixels, spanning as many world units, shown over `displaySpace` (fractions
+        /// of the viewport, origin bottom-left).
         Canvas(Vector2u resolution, Rectanglef displaySpace);
+        /// `resolution` pixels spanning `coordinateScale` world units, shown over `displaySpace`
+        /// (fractions of the viewport, origin bottom-left).
         Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace);
+        /// As a render texture's; the shader it draws with is the library's, not deleted here.
         ~Canvas() override;
 
+        /// Where the canvas is shown, as fractions of the window's viewport rectangle.
         Rectanglef getDisplaySpace();
-        // The cursor in this canvas's world coordinates (camera applied, not clamped);
-        // (0, 0) after an error line when there is no window.
+        /// The cursor in this canvas's world coordinates (camera applied, not clamped);
+        /// (0, 0) after an error line when there is no window.
         Vector2f getMousePosition();
 
     private:
-        // RenderTexture::draw(Canvas*) reads the shader and the tint.
+        /// RenderTexture::draw(Canvas*) reads the shader and the tint.
         friend class RenderTexture;
 
         Rectanglef m_DisplaySpace{0, 0, 1, 1}; //!< Part of the viewport, as fractions

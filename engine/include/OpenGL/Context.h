@@ -8,36 +8,40 @@ struct GLFWwindow;
 
 namespace JX
 {
-    // The one GLFW window with its OpenGL 3.3 core context, and the only place where the
-    // engine binds 2D textures, framebuffers and vertex arrays and makes programs current.
-    // Static members only.
+    /// The one GLFW window with its OpenGL 3.3 core context, and the only place where the
+    /// engine binds 2D textures, framebuffers and vertex arrays and makes programs current.
+    /// Static members only.
     class Context
     {
     public:
-        Context() = delete;
+        Context() = delete; ///< Static members only.
 
-        // Picks the window system GLFW starts on; call it before any glfwInit of your own (Create
-        // calls it). With GLFW 3.4 and later that is X11, XWayland included, whenever an X display
-        // is set or no Wayland one is, and Wayland only when it is the only display; GLFW 3.3
-        // knows X11 alone, so there it does nothing.
+        /// Picks the window system GLFW starts on; call it before any glfwInit of your own (Create
+        /// calls it). With GLFW 3.4 and later that is X11, XWayland included, whenever an X display
+        /// is set or no Wayland one is, and Wayland only when it is the only display; GLFW 3.3
+        /// knows X11 alone, so there it does nothing.
         static void ChoosePlatform();
-        // Starts GLFW, creates the window and its context, loads the GL entry points, enables
-        // alpha blending and sets swap interval 1. The handle is written to `window`; it is null
-        // after a failure, which also leaves GLFW terminated. Returns false after logging when
-        // anything fails or a context is already up (`window` is then left alone).
-        // @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
+        /// Starts GLFW, creates the window and its context, loads the GL entry points, enables
+        /// alpha blending and sets swap interval 1. The handle is written to `window`; it is null
+        /// after a failure, which also leaves GLFW terminated. Returns false after logging when
+        /// anything fails or a context is already up (`window` is then left alone).
+        /// @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
         static bool Create(GLFWwindow** window, std::string title, Vector2u size);
-        // Terminates GLFW, which destroys the window and its context. Release every GPU object first.
+        /// Terminates GLFW, which destroys the window and its context. Release every GPU object first.
         static void Destroy();
-        // True from a successful Create until Destroy.
+        /// True from a successful Create until Destroy.
         static bool GetIsInitialized();
 
-        // NOTE: These need the context current. Each issues its GL call on every request,
-        // with no record of what is bound (binds are per texture unit, names get reused).
+        /// The engine's only GL binds: a 2D texture on the active unit, a framebuffer (0 for the
+        /// window's), a vertex array, a current program (0 for none).
+        /// NOTE: These need the context current. Each issues its GL call on every request,
+        /// with no record of what is bound (binds are per texture unit, names get reused).
+        /// @{
         static void BindTexture2D(unsigned int name);
         static void BindFramebuffer(unsigned int name);
         static void BindVertexArray(unsigned int name);
         static void UseProgram(unsigned int name);
+        /// @}
 
     private:
         static bool IsInitialized; //!< Whether GLFW, the window and the GL entry points are up

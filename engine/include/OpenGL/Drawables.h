@@ -10,7 +10,7 @@ namespace JX
     class Shader;
     class Texture;
 
-    // Draw parameters shared by sprites and polygons. Pointers are not owned.
+    /// Draw parameters shared by sprites and polygons. Pointers are not owned.
     struct Drawable
     {
         Texture* texture = nullptr;              //!< Texture to draw from
@@ -24,28 +24,31 @@ namespace JX
         Shader* shader = nullptr;                //!< Null selects the default for the kind of draw
     };
 
-    // A textured quad.
+    /// A textured quad, drawn by RenderTexture::draw(Sprite&) or Window::draw(Sprite&).
     struct Sprite : public Drawable
     {
+        /// A sprite of the whole texture at the origin, one world unit square.
+        /// @pointer_lifetime The texture is not owned and must outlive the sprite's draws.
         explicit Sprite(Texture* texture) { this->texture = texture; }
     };
 
-    // A vertex array drawn with the drawable's parameters, optionally textured.
+    /// A vertex array drawn with the drawable's parameters, optionally textured.
     struct Polygon : public Drawable
     {
+        /// No geometry: drawing it does nothing until `vertexArray` is set.
         Polygon() = default;
-        // With `shouldDeleteVA` the polygon owns the vertex array and deletes it (while the
-        // context is up) when it is destroyed.
+        /// With `shouldDeleteVA` the polygon owns the vertex array and deletes it when it is
+        /// destroyed; otherwise the vertex array must outlive the polygon's draws.
         Polygon(VertexArray* vertexArray, bool shouldDeleteVA) : vertexArray(vertexArray), shouldDeleteVA(shouldDeleteVA) {}
+        /// Deletes the vertex array if the polygon owns it.
         ~Polygon()
         {
             if (shouldDeleteVA && vertexArray != nullptr)
                 delete vertexArray;
         }
 
-        // Copies would delete an owned vertex array twice.
-        Polygon(const Polygon&) = delete;
-        Polygon& operator=(const Polygon&) = delete;
+        Polygon(const Polygon&) = delete;            ///< Copies would delete an owned vertex array twice.
+        Polygon& operator=(const Polygon&) = delete; ///< Copies would delete an owned vertex array twice.
 
         VertexArray* vertexArray = nullptr; //!< Geometry to draw
 

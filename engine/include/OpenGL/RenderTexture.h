@@ -16,70 +16,100 @@ namespace JX
     struct Polygon;
     struct Sprite;
 
-    // An off-screen target: a framebuffer with one RGBA colour texture, plus a 2D camera
-    // (coordinate scale, offset, zoom about a pivot). Every draw of the engine is a method here.
-    // World units follow the coordinate scale: (0, 0) is the bottom-left corner, y grows upwards.
-    // Draws land in whatever framebuffer is current; bind() or clear() this target first.
-    // NOTE: Construct and use only while the context is current and the chain is up.
+    /// An off-screen target: a framebuffer with one RGBA colour texture, plus a 2D camera
+    /// (coordinate scale, offset, zoom about a pivot). Every draw of the engine is a method here.
+    /// World units follow the coordinate scale: (0, 0) is the bottom-left corner, y grows upwards;
+    /// a drawn quad's position is its bottom-left corner, rotations are radians counter-clockwise.
+    /// Draws land in whatever framebuffer is current; bind() or clear() this target first.
+    /// NOTE: Construct and use only while the context is current and the chain is up.
     class RenderTexture : public Object
     {
     public:
-        // Coordinate scale equal to the size in pixels.
+        /// A target of `size` pixels whose coordinate scale equals its size in pixels.
         explicit RenderTexture(Vector2u size);
+        /// A target of `size` pixels spanning `coordinateScale` world units in x and y.
         RenderTexture(Vector2u size, Vector2f coordinateScale);
-        // Deletes the colour texture it owns.
+        /// Deletes the colour texture it owns; the framebuffer too, unless the chain's teardown
+        /// already has.
         ~RenderTexture() override;
 
-        // Binds the framebuffer and sets the viewport to the target's size.
+        /// Binds the framebuffer and sets the viewport to the target's size.
         void bind() override;
-        // Binds framebuffer 0; the viewport stays.
+        /// Binds framebuffer 0; the viewport stays.
         void unbind() override;
-        // Creates the framebuffer and a new colour texture (replacing one an earlier allocate made).
+        /// Creates the framebuffer and a new colour texture (replacing one an earlier allocate made).
         void allocate() override;
-        // Deletes the framebuffer and the colour texture's name; the texture object stays until
-        // the next allocate or the destructor.
+        /// Deletes the framebuffer and the colour texture's name; the texture object stays until
+        /// the next allocate or the destructor.
         void release() override;
 
-        // Fills the three default pointers that are still null from the library.
+        /// Whether the target can be drawn into and shown: it holds its framebuffer and a colour
+        /// texture that is valid (Texture::isValid: a size from 1 to GL_MAX_TEXTURE_SIZE a side).
+        /// False for an empty or oversized size, and after the chain's teardown.
+        bool isValid() const;
+
+        /// Fills the three default pointers that are still null from the library (a missing
+        /// entry is warned about by the library and stays null). Run by the constructors.
         void setDefaults();
 
+        /// Width in pixels of the colour texture and the viewport.
         unsigned getWidth();
+        /// Height in pixels of the colour texture and the viewport.
         unsigned getHeight();
+        /// World units spanned in x and y.
+        /// @{
         Vector2f getCoordinateScale();
         void setCoordinateScale(Vector2f coordinateScale);
+        /// @}
+        /// Camera offset in world units, taken off every drawn position before the zoom: without
+        /// zoom, a point drawn at `offset` shows at the bottom-left corner.
+        /// @{
         Vector2f getOffset();
         void setOffset(Vector2f offset);
+        /// @}
+        /// Moves the camera offset by `delta` world units.
         void addOffset(Vector2f delta);
+        /// Zoom factor about the scale centre; 1 shows the coordinate scale as it is.
         float getScale();
-        // Zoom factor about the scale centre; exactly 0 disables the zoom.
+        /// Zoom factor about the scale centre; exactly 0 disables the zoom.
         void setScale(float scale);
+        /// Zoom pivot as fractions of the coordinate scale; (0.5, 0.5), the middle, by default.
+        /// @{
         Vector2f getScaleCenter();
         void setScaleCenter(Vector2f scaleCenter);
-        // @pointer_lifetime Owned by this render texture; valid until it is deleted or linked again.
+        /// @}
+        /// The texture the draws land in, for drawing this target elsewhere.
+        /// @pointer_lifetime Owned by this render texture; valid until it is deleted or linked again.
         Texture* getColorTexture();
 
-        // Orthographic projection over the coordinate scale, with the zoom and the offset if asked.
+        /// Orthographic projection over the coordinate scale, with the zoom and the offset if asked.
         glm::mat4 createProjectionMatrix(bool applyScale, bool applyOffset);
-        // Places the unit quad: translate, rotate about rotationCenter * size, scale by size.
+        /// Places the unit quad: translate, rotate about rotationCenter * size, scale by size.
         glm::mat4 createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter);
 
-        // Binds this target (it stays bound) and clears it to `color`.
+        /// Binds this target (it stays bound) and clears it to `color`.
         void clear(Color color);
-        // Draws a texture region as a quad; nothing without a texture.
+        /// Draws a texture region as a quad; nothing without a texture. `size` is in world units,
+        /// or with `absoluteSize` false a factor on the texels of `sourceRectangle`. A null
+        /// `shader` draws with the library's textured default. Nothing is kept: pointers are only
+        /// used during the call.
         void draw(Texture* texture, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Rectanglef sourceRectangle, Color color, Shader* shader);
+        /// Draws the sprite's texture with the sprite's parameters, as the call above.
         void draw(Sprite& sprite);
-        // Draws a vertex array; nothing without one. Without a shader, the textured default shader
-        // is used with `texture` bound to unit 0 and `sourceRectangle` as its source, or the coloured
-        // one without a texture. With a shader, binding textures and setting the source are the
-        // caller's: `texture` then only sizes a relative size. A relative size without a texture
-        // counts as absolute.
+        /// Draws a vertex array; nothing without one. Without a shader, the textured default shader
+        /// is used with `texture` bound to unit 0 and `sourceRectangle` as its source, or the coloured
+        /// one without a texture. With a shader, binding textures and setting the source are the
+        /// caller's: `texture` then only sizes a relative size. A relative size without a texture
+        /// counts as absolute.
         void draw(VertexArray* vertexArray, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Color color, Shader* shader, Texture* texture, Rectanglef sourceRectangle);
+        /// Draws the polygon's vertex array with the polygon's parameters, as the call above.
         void draw(Polygon& polygon);
-        // A quad `thickness` wide from `from` to `to`.
+        /// A quad `thickness` wide from `from` to `to`, in world units, with the coloured default shader.
         void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
-        // Composites a canvas at its display space, in the window's coordinate scale.
+        /// Composites a canvas at its display space, in the window's coordinate scale, with the
+        /// canvas's shader and tint; nothing for a null canvas or without a window.
         void draw(Canvas* canvas);
 
         static Shader* DefaultColoredShader;   //!< Library's "DefaultColoredShader", not owned
@@ -87,11 +117,11 @@ namespace JX
         static VertexArray* DefaultVertexArray; //!< Library's "DefaultVertexArray", not owned
 
     private:
-        // Shader::setRenderTexture reads the colour texture.
+        /// Shader::setRenderTexture reads the colour texture.
         friend class Shader;
 
-        // createProjectionMatrix(true, true), the projection of every draw: built again only
-        // after a camera setter ran, not on each of the thousands of draws of a frame.
+        /// createProjectionMatrix(true, true), the projection of every draw: built again only
+        /// after a camera setter ran, not on each of the thousands of draws of a frame.
         const glm::mat4& drawProjection();
 
         unsigned int m_FramebufferID = 0;     //!< GL framebuffer

@@ -13,93 +13,136 @@ namespace JX
     class RenderTexture;
     class Texture;
 
-    // A GLSL program of one vertex and one fragment shader, with uniform setters by name over a
-    // per-program location cache, and a table of texture units re-bound before every draw.
-    // Compile and link failures are logged; the object stays live with its unusable program.
-    // NOTE: Construct and use only while the context is current and the chain is up.
+    /// A GLSL program of one vertex and one fragment shader, with uniform setters by name over a
+    /// per-program location cache, and a table of texture units re-bound before every draw.
+    ///
+    /// Compile and link failures are logged ("ShaderCompiler", "ShaderLinker") and construction
+    /// goes on: the object stays live with its unusable program, and isValid() says so.
+    ///
+    /// Two constructors that look alike: **two C strings are GLSL source texts, two std::string
+    /// are file paths.** A path written as a literal, `Shader("a.vert", "a.frag")`, is compiled
+    /// as GLSL (and fails); write `Shader(std::string("a.vert"), std::string("a.frag"))`. A call
+    /// that mixes the two kinds does not compile.
+    ///
+    /// NOTE: Construct and use only while the context is current and the chain is up.
     class Shader : public Object
     {
     public:
-        // Fixed underlying type: any int is a valid value, and those other than 0 and 1 are refused.
+        /// The two stages of a program.
+        /// Fixed underlying type: any int is a valid value, and those other than 0 and 1 are refused.
         enum ShaderType : int
         {
-            SHADER_VERTEX = 0,
-            SHADER_FRAGMENT = 1
+            SHADER_VERTEX = 0,  //!< "VERTEX" in messages
+            SHADER_FRAGMENT = 1 //!< "FRAGMENT" in messages
         };
 
-        // The uniforms the engine's own draws set: "u_projectionMatrix", "u_modelMatrix",
-        // "u_color", "u_textureSource" and the sampler "u_texture0".
+        /// The uniforms the engine's own draws set, for the setters that take a slot in place of
+        /// a name.
         enum EngineUniform : int
         {
-            UNIFORM_PROJECTION_MATRIX = 0,
-            UNIFORM_MODEL_MATRIX = 1,
-            UNIFORM_COLOR = 2,
-            UNIFORM_TEXTURE_SOURCE = 3,
-            UNIFORM_TEXTURE0 = 4,
-            UNIFORM_COUNT = 5
+            UNIFORM_PROJECTION_MATRIX = 0, //!< "u_projectionMatrix" (mat4)
+            UNIFORM_MODEL_MATRIX = 1,      //!< "u_modelMatrix" (mat4)
+            UNIFORM_COLOR = 2,             //!< "u_color" (vec4)
+            UNIFORM_TEXTURE_SOURCE = 3,    //!< "u_textureSource" (vec4: x, y, width, height)
+            UNIFORM_TEXTURE0 = 4,          //!< The sampler "u_texture0"
+            UNIFORM_COUNT = 5              //!< Number of slots; not a uniform
         };
 
-        // Builds the program from two NUL-terminated GLSL texts.
+        /// SOURCES: builds the program from two NUL-terminated GLSL texts (not file names; for
+        /// files pass two std::string). The texts are compiled at once and not kept.
         Shader(const char* vertexSource, const char* fragmentSource);
-        // Reads both texts from files relative to the executable's directory, then builds.
+        /// FILES: reads both GLSL texts from files relative to the executable's directory (not
+        /// source texts; for those pass two C strings), then builds as the source form does. A file
+        /// that cannot be read is logged by FileSystem and compiled as an empty text, which fails.
         Shader(std::string vertexPath, std::string fragmentPath);
+        /// A source and a path, or a path and a source: refused at compile time, since it can
+        /// only be a slip. Convert both to std::string for files, or both to C strings for sources.
+        /// @{
+        Shader(const char* vertexSource, std::string fragmentPath) = delete;
+        Shader(std::string vertexPath, const char* fragmentSource) = delete;
+        /// @}
+        /// Deletes the program and both stages, unless the chain's teardown already has.
         ~Shader() override;
 
+        /// Makes the program current (through Context::UseProgram).
         void bind() override;
+        /// Makes no program current.
         void unbind() override;
+        /// Creates the two shader objects and the program; run by link() at construction.
         void allocate() override;
+        /// Deletes the two shader objects and the program; the shader is then no longer valid.
         void release() override;
 
-        // Compiles `source` into this shader's own object of that stage.
+        /// Whether the program can draw: the last link succeeded (which it does only when both
+        /// stages compiled) and the program has not been released. False after a compile or link
+        /// failure, a file that could not be read, and the chain's teardown. Makes no GL call.
+        bool isValid() const;
+
+        /// Compiles `source` into this shader's own object of that stage; a failure is logged.
+        /// Takes effect on the program at the next linkShader().
         void compileShader(ShaderType type, const char* source);
-        // Attaches both stages to this shader's program and links it.
+        /// Attaches both stages to this shader's program and links it; a failure is logged and
+        /// makes isValid() false, a success makes it true.
         void linkShader();
 
-        // Stand-alone builders; they return 0xFFFFFFFF on failure and delete nothing.
+        /// Stand-alone builder: a new shader object of that stage, compiled from `source`. Returns
+        /// its name, or FailureValue after the log line; a failed object is not deleted, and a type
+        /// other than the two stages returns FailureValue without any GL call.
         static unsigned CompileShader(ShaderType type, const char* source);
+        /// Stand-alone builder: a new program of the two shader objects, linked. Returns its name,
+        /// or FailureValue after the log line; nothing is deleted on failure.
         static unsigned LinkShader(unsigned vertexShader, unsigned fragmentShader);
 
-        // Each setter makes the program current, then sets the uniform at its cached location.
+        /// Makes the program current, then sets the uniform `name` at its cached location. A name
+        /// the program lacks warns once ("Cannot find uniform location for: ") and is ignored.
+        /// @{
         void setUniformInteger(std::string name, int value);
         void setUniformFloat(std::string name, float value);
         void setUniformVector2f(std::string name, Vector2f value);
         void setUniformVector3f(std::string name, Vector3<float> value);
         void setUniformVector4f(std::string name, Vector4<float> value);
         void setUniformMatrix4(std::string name, glm::mat4 value);
+        /// @}
 
-        // Location of `name`, asked of GL once per name; a missing uniform warns once and stays -1.
+        /// Location of `name`, asked of GL once per name; a missing uniform warns once and stays -1.
         int getUniformLocation(std::string name);
 
-        // The same setters for the engine's own uniforms, which a draw sets several times over:
-        // the location is kept in a slot, filled through getUniformLocation with the uniform's
-        // name on first use, so every later set skips building the name and the map lookup.
-        // GL calls, the one location query per name and the missing-uniform warning are those of
-        // the setters by name.
+        /// The same setters for the engine's own uniforms, which a draw sets several times over:
+        /// the location is kept in a slot, filled through getUniformLocation with the uniform's
+        /// name on first use, so every later set skips building the name and the map lookup.
+        /// GL calls, the one location query per name and the missing-uniform warning are those of
+        /// the setters by name.
+        /// @{
         void setUniformInteger(EngineUniform uniform, int value);
         void setUniformVector4f(EngineUniform uniform, Vector4<float> value);
         void setUniformMatrix4(EngineUniform uniform, const glm::mat4& value);
+        /// @}
 
-        // Puts the texture on unit `slot` (0 to 31) and points the sampler `name` at it.
-        // No copy is made: the texture must stay alive as long as the shader draws with it.
+        /// Puts the texture on unit `slot` (0 to 31) and points the sampler `name` at it; a slot
+        /// outside 0 to 31 is refused with a warning and changes nothing.
+        /// No copy is made: the texture must stay alive as long as the shader draws with it.
         void setTexture(std::string name, int slot, Texture& texture);
-        // The same with a render texture's colour texture.
+        /// The same with a render texture's colour texture, which must outlive the draws too.
         void setRenderTexture(std::string name, int slot, RenderTexture& renderTexture);
-        // Both for a sampler among the engine's own uniforms.
+        /// setTexture and setRenderTexture for a sampler among the engine's own uniforms.
+        /// @{
         void setTexture(EngineUniform sampler, int slot, Texture& texture);
         void setRenderTexture(EngineUniform sampler, int slot, RenderTexture& renderTexture);
+        /// @}
 
-        // Makes the program current and re-binds every recorded texture unit; call right before drawing.
+        /// Makes the program current and re-binds every recorded texture unit; call right before
+        /// drawing. The last unit re-bound stays the active one.
         void setupForDraw();
 
         static constexpr unsigned FailureValue = 0xFFFFFFFFu; //!< Returned by the static builders on failure
 
     private:
-        // Checks the slot, then binds `textureID` on unit `slot`; false when the slot is refused.
+        /// Checks the slot, then binds `textureID` on unit `slot`; false when the slot is refused.
         bool bindTextureSlot(int slot, unsigned textureID);
-        // bindTextureSlot, then points the sampler at the unit and records the texture.
+        /// bindTextureSlot, then points the sampler at the unit and records the texture.
         void assignTextureSlot(std::string name, int slot, unsigned textureID);
         void assignTextureSlot(EngineUniform sampler, int slot, unsigned textureID);
-        // The slot's location, resolved by name on first use; -1 for a value outside the enumeration.
+        /// The slot's location, resolved by name on first use; -1 for a value outside the enumeration.
         int engineUniformLocation(EngineUniform uniform);
 
         static constexpr int UnresolvedLocation = -2; //!< Never a GL location: GL gives -1 or more
@@ -109,6 +152,7 @@ namespace JX
         unsigned int m_ProgramID = 0;                        //!< GL program
         std::unordered_map<std::string, int> m_UniformLocations; //!< Name to location, misses (-1) included
         std::unordered_map<int, unsigned> m_TextureSlots;        //!< Texture unit to GL texture name
+        bool m_IsLinkedProgram = false;                      //!< The last link succeeded
         int m_EngineUniformLocations[UNIFORM_COUNT] = {UnresolvedLocation, UnresolvedLocation, UnresolvedLocation,
                                                        UnresolvedLocation, UnresolvedLocation}; //!< By EngineUniform
     };
