@@ -18,7 +18,8 @@ run_suite() {
   fi
 }
 
-run_suite normal "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build also makes the API reference, which fails on any undocumented declaration.
+run_suite normal "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_BUILD_DOCS=ON
 run_suite sanitized "$ROOT/build/test-sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 

@@ -68,6 +68,12 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
+# The API reference, where Debian keeps a package's documentation (JX_BUILD_DOCS).
+if(TARGET docs)
+  install(DIRECTORY ${JX_DOCS_OUTPUT_DIR}/html/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev/html COMPONENT development)
+endif()
+
 # --- Debian packages (./package.sh) ----------------------------------------------------------
 # Only for the project built on its own: an outer project's packages are its own business.
 if(NOT PROJECT_IS_TOP_LEVEL)

@@ -10,8 +10,9 @@ RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-d
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # What the tests add: a real X server, XTest for input, GLFW's native-access header (which
-# includes Xrandr's), GoogleTest, groff to format the manual page, and the sanitized build.
-TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base
+# includes Xrandr's), GoogleTest, groff to format the manual page, doxygen for the engine's API
+# reference (an undocumented declaration fails the build), and the sanitized build.
+TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
                "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
@@ -57,7 +58,7 @@ build_release() {
 XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
 
 # What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
-# packages the program's libraries come from.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# packages the program's libraries come from, and doxygen for the API reference in libjx-dev.
+PACKAGE_PACKAGES=(dpkg-dev file doxygen)
 # What scripts/screenshots.sh adds: the X server and Xlib for reading windows back.
 SCREENSHOT_PACKAGES=(xvfb xauth libx11-dev)

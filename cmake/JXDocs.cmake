@@ -1,0 +1,33 @@
+# The engine's API reference (option JX_BUILD_DOCS): target `docs`, built with ALL, HTML in
+# <build>/docs/html. Doxygen stops the build on any warning, so an undocumented public
+# declaration fails it.
+find_package(Doxygen 1.9 REQUIRED doxygen)
+
+# Debian 12's doxygen (1.9.4) spells the switch HTML_TIMESTAMP; from 1.9.7 on it is TIMESTAMP,
+# and the old name is reported as obsolete, which fails the build like any other warning.
+if(DOXYGEN_VERSION VERSION_LESS 1.9.7)
+  set(JX_DOXYGEN_TIMESTAMP_TAG HTML_TIMESTAMP)
+else()
+  set(JX_DOXYGEN_TIMESTAMP_TAG TIMESTAMP)
+endif()
+
+set(JX_DOCS_OUTPUT_DIR ${PROJECT_BINARY_DIR}/docs)
+configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${JX_DOCS_OUTPUT_DIR}/Doxyfile @ONLY)
+
+file(GLOB JX_DOCS_INPUTS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/engine/include/Core/*.h
+  ${PROJECT_SOURCE_DIR}/engine/include/OpenGL/*.h)
+list(APPEND JX_DOCS_INPUTS ${PROJECT_SOURCE_DIR}/docs/api.md ${JX_DOCS_OUTPUT_DIR}/Doxyfile)
+
+# Pages of a header that has since gone would linger, so every run starts from nothing. The
+# stamp is written only after a run without warnings: a failed run is made again next build.
+add_custom_command(
+  OUTPUT ${JX_DOCS_OUTPUT_DIR}/html.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${JX_DOCS_OUTPUT_DIR}/html ${JX_DOCS_OUTPUT_DIR}/html.stamp
+  COMMAND Doxygen::doxygen ${JX_DOCS_OUTPUT_DIR}/Doxyfile
+  COMMAND ${CMAKE_COMMAND} -E touch ${JX_DOCS_OUTPUT_DIR}/html.stamp
+  DEPENDS ${JX_DOCS_INPUTS}
+  WORKING_DIRECTORY ${JX_DOCS_OUTPUT_DIR}
+  COMMENT "Generating the engine's API reference with Doxygen"
+  VERBATIM)
+add_custom_target(docs ALL DEPENDS ${JX_DOCS_OUTPUT_DIR}/html.stamp)
