@@ -1,4 +1,5 @@
-# The engine's API reference (option JX_BUILD_DOCS): target `docs`, built with ALL, HTML in
+# The engine's API reference (option JX_BUILD_DOCS): target `jx_docs` (also `docs` when the
+# project is built on its own, a name an outer project may well use), built with ALL, HTML in
 # <build>/docs/html. Doxygen stops the build on any warning, so an undocumented public
 # declaration fails it.
 find_package(Doxygen 1.9 REQUIRED doxygen)
@@ -30,4 +31,7 @@ add_custom_command(
   WORKING_DIRECTORY ${JX_DOCS_OUTPUT_DIR}
   COMMENT "Generating the engine's API reference with Doxygen"
   VERBATIM)
-add_custom_target(docs ALL DEPENDS ${JX_DOCS_OUTPUT_DIR}/html.stamp)
+add_custom_target(jx_docs ALL DEPENDS ${JX_DOCS_OUTPUT_DIR}/html.stamp)
+if(PROJECT_IS_TOP_LEVEL)
+  add_custom_target(docs DEPENDS jx_docs)
+endif()

@@ -69,7 +69,7 @@ install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # The API reference, where Debian keeps a package's documentation (JX_BUILD_DOCS).
-if(TARGET docs)
+if(TARGET jx_docs)
   install(DIRECTORY ${JX_DOCS_OUTPUT_DIR}/html/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev/html COMPONENT development)
 endif()
