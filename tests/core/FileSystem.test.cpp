@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "ImageFiles.h"
 #include "ScratchDirectory.h"
+#include "ScriptedReads.h"
 #include "StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -611,9 +612,21 @@ TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntr
     PutChunk(palette, "PLTE", std::string("\xff\x00\x00\x00\xff\x00", 6));
     const std::string path = MakeFile("indexed.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), palette));
 
+    // A picture with all 256 entries white is read first: the decoder keeps its palette where
+    // that one left its own, so entries the next file lacks would come out white, not black.
+    std::string whitePalette;
+    PutChunk(whitePalette, "PLTE", std::string(256 * 3, '\xff'));
+    const std::string white = MakeFile("white.png", StoredPng(1, 1, 8, 3, std::string("\x00\xff", 2), whitePalette));
+
     const std::vector<unsigned char> expected = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
     for (int load = 0; load < 2; ++load)
     {
+        ImageResult whiteResult = ReadImageOf(white);
+        ASSERT_TRUE(whiteResult.loaded) << whiteResult.output;
+        EXPECT_EQ(std::vector<unsigned char>(whiteResult.data, whiteResult.data + 3),
+                  (std::vector<unsigned char>{255, 255, 255}));
+        std::free(whiteResult.data);
+
         ImageResult result = ReadImageOf(path);
         ASSERT_TRUE(result.loaded) << result.output;
         EXPECT_EQ(result.channels, 3);
@@ -627,4 +640,154 @@ TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntr
     ImageResult result = ReadImageOf(twice);
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.output, ImageFailure(twice));
+}
+
+TEST_F(FileSystemUntrusted, ReadImageRefusesAChunkClaimingOneBytePastTheEnd)
+{
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string source = PathOf("source.png");
+    ASSERT_TRUE(JXTest::WritePng(source, 4, 4, 1, grey));
+    std::ifstream sourceFile(source, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(sourceFile), std::istreambuf_iterator<char>()};
+    // The decoder stops at IEND without reading its data: the last chunk's claim is the one
+    // only the chunk walk checks. Four bytes follow its type, the CRC.
+    const std::size_t iend = png.size() - 12;
+    ASSERT_EQ(png.compare(iend + 4, 4, "IEND"), 0);
+
+    struct Row
+    {
+        const char* what;
+        uint32_t claim;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"no data", 0, true},
+        {"up to the last byte", 4, true},
+        {"one byte past the end", 5, false},
+        {"eight bytes past the end", 12, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::string claim;
+        PutBigEndian(claim, row.claim);
+        std::string bytes = png;
+        bytes.replace(iend, 4, claim);
+        const std::string path = MakeFile("claim.png", bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (row.loads)
+        {
+            ASSERT_NE(result.data, nullptr);
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
+    }
+}
+
+TEST_F(FileSystemUntrusted, ReadsThatStopShortOrAreInterrupted)
+{
+    using Step = JXTest::ReadStep;
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string image = PathOf("grey.png");
+    ASSERT_TRUE(JXTest::WritePng(image, 4, 4, 1, grey));
+    const std::string text = MakeFile("shader.frag", SampleText);
+
+    struct Row
+    {
+        const char* what;
+        std::vector<Step> steps;
+        bool reads;
+    };
+    const Row rows[] = {
+        {"interrupted reads are retried", {{Step::Interrupt}, {Step::Short, 3}, {Step::Interrupt}, {Step::Interrupt}}, true},
+        {"short reads are continued", {{Step::Short, 1}, {Step::Short, 2}, {Step::Short, 5}, {Step::Short, 1}}, true},
+        {"a read fails part-way", {{Step::Short, 5}, {Step::Fail}}, false},
+        {"the file ends before its size said", {{Step::Short, 5}, {Step::End}}, false},
+        {"the file ends after an interrupted read", {{Step::Short, 5}, {Step::Interrupt}, {Step::End}}, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        {
+            JXTest::ScriptedReads reads(text, row.steps);
+            std::string contents = "unchanged";
+            bool result = !row.reads;
+            const std::string output =
+                JXTest::CaptureStdout([&] { result = FileSystem::ReadFile(text, contents, true); });
+            ASSERT_GT(reads.reads(), 0u) << "core_tests is not linked with the read wrap";
+            EXPECT_EQ(result, row.reads);
+            EXPECT_EQ(contents, row.reads ? SampleText : "unchanged");
+            EXPECT_EQ(output, row.reads ? "" : JXTest::LogLine("ERROR", "FileSystem", "Could not open file: " + text));
+        }
+        {
+            JXTest::ScriptedReads reads(image, row.steps);
+            ImageResult result = ReadImageOf(image);
+            EXPECT_EQ(result.loaded, row.reads);
+            if (row.reads)
+            {
+                ASSERT_NE(result.data, nullptr);
+                EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
+                std::free(result.data);
+            }
+            else
+            {
+                EXPECT_EQ(result.data, nullptr);
+                EXPECT_EQ(result.output, ImageFailure(image));
+            }
+        }
+    }
+}
+
+TEST_F(FileSystemUntrusted, BothReadersLeaveNoDescriptorOpen)
+{
+    using Step = JXTest::ReadStep;
+    std::vector<unsigned char> grey(4 * 4, 0x40);
+    const std::string image = PathOf("grey.png");
+    ASSERT_TRUE(JXTest::WritePng(image, 4, 4, 1, grey));
+    const std::string text = MakeFile("shader.frag", SampleText);
+    const std::string fifo = MakeFifo("pipe");
+    const std::string tooLargeText = MakeSparse("huge.frag", "#version 330 core\n", FourGiB);
+    const std::string tooLargeImage = MakeSparse("huge.png", "\x89PNG\r\n\x1a\n", FourGiB);
+
+    struct Row
+    {
+        const char* what;
+        std::string text;
+        std::string image;
+        std::vector<Step> steps; // for both paths, when not empty
+    };
+    const Row rows[] = {
+        {"read", text, image, {}},
+        {"too large", tooLargeText, tooLargeImage, {}},
+        {"missing", PathOf("missing.frag"), PathOf("missing.png"), {}},
+        {"directory", m_Scratch.path(), m_Scratch.path(), {}},
+        {"FIFO", fifo, fifo, {}},
+        {"not an image", text, text, {}},
+        {"a read fails", text, image, {{Step::Short, 5}, {Step::Fail}}},
+        {"the file ends early", text, image, {{Step::End}}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const int before = JXTest::OpenDescriptorCount();
+        ASSERT_GT(before, 0);
+        {
+            JXTest::ScriptedReads reads(row.text, row.steps);
+            std::string contents;
+            JXTest::CaptureStdout([&] { FileSystem::ReadFile(row.text, contents, true); });
+        }
+        EXPECT_EQ(JXTest::OpenDescriptorCount(), before) << "ReadFile";
+        {
+            JXTest::ScriptedReads reads(row.image, row.steps);
+            ImageResult result = ReadImageOf(row.image);
+            std::free(result.loaded ? result.data : nullptr);
+        }
+        EXPECT_EQ(JXTest::OpenDescriptorCount(), before) << "ReadImage";
+    }
 }

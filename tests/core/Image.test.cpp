@@ -168,6 +168,23 @@ TEST(Image, ShortByteVectorLeavesTheRestBlack)
     EXPECT_EQ(image.getPixel(Vector2u(1, 1)), Color(0, 0, 0, 255));
 }
 
+TEST(Image, ByteVectorEndingInsideALaterRowLeavesItsRestBlack)
+{
+    // Nine bytes for a 2 x 3 three-channel picture: the first row, then half of the second.
+    // The bytes past the end stay in the vector's storage, so a copy reading on shows them.
+    std::vector<unsigned char> bytes(18, 0xEE);
+    for (unsigned char i = 0; i < 9; ++i)
+        bytes[i] = static_cast<unsigned char>(i + 1);
+    bytes.resize(9);
+    const Image image(bytes, 2, 3, 3);
+    EXPECT_EQ(image.getPixel(Vector2u(0, 0)), Color(1, 2, 3, 255));
+    EXPECT_EQ(image.getPixel(Vector2u(1, 0)), Color(4, 5, 6, 255));
+    EXPECT_EQ(image.getPixel(Vector2u(0, 1)), Color(7, 8, 9, 255));
+    EXPECT_EQ(image.getPixel(Vector2u(1, 1)), Color(0, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(Vector2u(0, 2)), Color(0, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(Vector2u(1, 2)), Color(0, 0, 0, 255));
+}
+
 TEST(Image, UnloadDataEmptiesTheImage)
 {
     std::vector<unsigned char> bytes = Pattern(3, 2, 2, 0);

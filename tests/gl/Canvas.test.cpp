@@ -2,6 +2,9 @@
 
 #include "Core/Window.h"
 #include "OpenGL/Drawables.h"
+#include "OpenGL/ObjectLibrary.h"
+#include "OpenGL/Shader.h"
+#include "DefaultEntries.h"
 #include "GlSupport.h"
 #include "StdoutCapture.h"
 #include "ValuePrinters.h"
@@ -108,4 +111,70 @@ TEST_F(CanvasInWindow, DrawnIntoTheDisplayBufferCoversItsDisplaySpace)
     EXPECT_EQ(FindPixels(pixels, Pixel(0, 0, 255)), FilledBox(256, 0, 383, 127));
     EXPECT_EQ(FindPixels(pixels, Pixel(255, 0, 0)).count, 256 * 256 - 128 * 128);
     delete canvas;
+}
+
+TEST_F(CanvasInWindow, DisplaySpaceAboveTheBottomIsPlacedInTheWindowsUnits)
+{
+    // Both fractions are taken of the window's 64 x 32 units, each on its own axis: x from 16,
+    // y from 16, 32 by 8 units, 8 pixels to the unit.
+    struct Case
+    {
+        const char* name;
+        Rectanglef displaySpace;
+        JXTest::PixelBox covered;
+    };
+    const Case cases[] = {
+        {"a middle band", Rectanglef(0.25f, 0.5f, 0.5f, 0.25f), FilledBox(128, 128, 383, 191)},
+        {"the top-left corner", Rectanglef(0.0f, 0.75f, 0.25f, 0.25f), FilledBox(0, 192, 127, 255)},
+        {"a quarter up", Rectanglef(0.5f, 0.25f, 0.125f, 0.5f), FilledBox(256, 64, 319, 191)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        JX::Canvas* canvas = new JX::Canvas(Vector2u(64, 64), c.displaySpace);
+        canvas->clear(Color(255, 0, 0));
+        m_Window->beginFrame();
+        m_Window->draw(canvas);
+        const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 512, 256);
+        EXPECT_EQ(FindPixels(pixels, [](const Pixel& p) { return p != Pixel(0, 0, 0); }), c.covered);
+        EXPECT_EQ(FindPixels(pixels, Pixel(255, 0, 0)), c.covered);
+        delete canvas;
+    }
+}
+
+TEST_F(CanvasInWindow, WithoutItsShaderOrTheDefaultQuadACanvasDrawsNothing)
+{
+    JX::RenderTexture target(Vector2u(64, 64));
+    JX::Canvas* canvas = new JX::Canvas(Vector2u(16, 16));
+    canvas->clear(Color(255, 0, 0));
+    {
+        JXTest::GlCallRecorder recorder;
+        target.draw(canvas);
+        EXPECT_EQ(recorder.count("glDrawElements"), 1u);
+    }
+
+    // No default quad to draw it on.
+    JX::VertexArray* quad = JX::RenderTexture::DefaultVertexArray;
+    JX::RenderTexture::DefaultVertexArray = nullptr;
+    {
+        JXTest::GlCallRecorder recorder;
+        target.draw(canvas);
+        EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().front().name;
+    }
+    JX::RenderTexture::DefaultVertexArray = quad;
+    delete canvas;
+
+    // No shader: a canvas made after the textured default is gone has none. The window is
+    // given a screen shader of its own first, so that it holds nothing of the deleted one.
+    m_Window->setScreenShader(new JX::Shader(defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource));
+    delete JX::ObjectLibrary::DefaultTexturedShader;
+    JX::Canvas* bare = nullptr;
+    JXTest::CaptureStdout([&] { bare = new JX::Canvas(Vector2u(16, 16)); });
+    bare->clear(Color(255, 0, 0));
+    {
+        JXTest::GlCallRecorder recorder;
+        target.draw(bare);
+        EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().front().name;
+    }
+    delete bare;
 }

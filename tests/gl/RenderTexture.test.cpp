@@ -399,6 +399,47 @@ TEST_F(RenderTexture, RelativeSizeFollowsTheSourceRegion)
     }
 }
 
+TEST_F(RenderTexture, TexturedDrawsBindTheirOwnTexture)
+{
+    JX::Texture texture;
+    UploadHalves(texture);
+    // Bound to unit 0, and the textured shader's own texture, when each draw starts.
+    JX::Texture blue;
+    std::vector<unsigned char> blueBytes;
+    for (int i = 0; i < 4; ++i)
+        blueBytes.insert(blueBytes.end(), {0, 0, 255, 255});
+    blue.uploadTextureData(blueBytes.data(), 2, 2, 4);
+
+    struct Case
+    {
+        const char* name;
+        bool polygon;
+    };
+    for (const Case& c : {Case{"sprite", false}, Case{"textured polygon", true}})
+    {
+        SCOPED_TRACE(c.name);
+        m_Target->clear(Color(0, 0, 0, 255));
+        JX::RenderTexture::DefaultTexturedShader->setTexture(JX::Shader::UNIFORM_TEXTURE0, 0, blue);
+        if (c.polygon)
+        {
+            JX::Polygon polygon(JX::RenderTexture::DefaultVertexArray, false);
+            polygon.texture = &texture;
+            polygon.size = Vector2f(4.0f, 2.0f);
+            m_Target->draw(polygon);
+        }
+        else
+        {
+            JX::Sprite sprite(&texture);
+            sprite.size = Vector2f(4.0f, 2.0f);
+            m_Target->draw(sprite);
+        }
+        // Red on the left half of the quad, green on the right; no blue anywhere.
+        const JXTest::PixelBuffer pixels = ReadRenderTexture(*m_Target);
+        EXPECT_EQ(FindPixels(pixels, Pixel(255, 0, 0)), FilledBox(0, 0, 15, 15));
+        EXPECT_EQ(FindPixels(pixels, Pixel(0, 255, 0)), FilledBox(16, 0, 31, 15));
+    }
+}
+
 TEST_F(RenderTexture, RelativeSizeWithoutTextureCountsAsAbsolute)
 {
     JX::Polygon quad(JX::RenderTexture::DefaultVertexArray, false);

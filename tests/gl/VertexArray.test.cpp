@@ -335,3 +335,129 @@ TEST_F(VertexArray, LinkedAgainAfterAReleaseItDrawsIndexedFromNewBuffers)
     late.link();
     EXPECT_EQ(GeneratedNames(recorder).size(), 4u);
 }
+
+TEST_F(VertexArray, UnbindLeavesNoVertexArrayBound)
+{
+    JX::VertexArray first;
+    JX::VertexArray second;
+    const auto bound = [] {
+        GLint name = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &name);
+        return name;
+    };
+    first.bind();
+    const GLint firstName = bound();
+    EXPECT_NE(firstName, 0);
+    second.bind();
+    EXPECT_NE(bound(), firstName);
+
+    // Whichever object is asked, and whichever is bound: none is left.
+    first.unbind();
+    EXPECT_EQ(bound(), 0);
+    first.bind();
+    first.unbind();
+    EXPECT_EQ(bound(), 0);
+}
+
+TEST_F(VertexArray, AddVerticesFromAPointerKeepsExactlyTheCountGiven)
+{
+    JX::Vector2f positions[] = {JX::Vector2f(0.25f, 0.75f), JX::Vector2f(1, 2), JX::Vector2f(3, 4)};
+    for (unsigned count = 0; count <= 3; ++count)
+    {
+        SCOPED_TRACE(count);
+        JX::VertexArray vertexArray;
+        vertexArray.addVertices(positions, count);
+        JXTest::GlCallRecorder recorder;
+        vertexArray.uploadVertexArrayData();
+        const std::vector<GlCall> data = recorder.calls({"glBufferData"});
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_EQ(data[0].args.at(1), 8 * static_cast<long long>(count));
+        vertexArray.draw();
+        EXPECT_EQ(LastDrawCount(recorder), count);
+        if (count == 1)
+        {
+            const long long buffer = recorder.calls({"glBindBuffer"}).at(0).args.at(1);
+            EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, buffer, 2), (std::vector<float>{0.25f, 0.75f}));
+        }
+    }
+}
+
+TEST_F(VertexArray, ASecondReleaseDeletesNothing)
+{
+    JXTest::GlCallRecorder recorder;
+    JX::VertexArray released;
+    released.addTextureCoordinate(JX::Vector2f(0, 0));
+    released.addIndex(0);
+    released.unlink();
+
+    // Names freed by the first release may be handed out again, here to another vertex array.
+    recorder.clear();
+    JX::VertexArray other;
+    other.addTextureCoordinate(JX::Vector2f(0, 0));
+    other.addIndex(0);
+    const std::vector<long long> names = GeneratedNames(recorder);
+    ASSERT_EQ(names.size(), 4u);
+    // GL makes the objects behind the names at their first bind.
+    other.uploadVertexArrayData();
+
+    recorder.clear();
+    released.release();
+    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " calls, the first "
+                                          << recorder.calls().front().name;
+    EXPECT_EQ(glIsVertexArray(static_cast<GLuint>(names[0])), GL_TRUE);
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_EQ(glIsBuffer(static_cast<GLuint>(names[i])), GL_TRUE) << i;
+}
+
+TEST_F(VertexArray, LinkedAgainItKeepsNoFlagOrCountOfTheReleasedBuffers)
+{
+    // Uploaded with all three buffers, released, emptied and linked again: as good as new.
+    JX::VertexArray emptied;
+    emptied.addVertices({{0, 0}, {1, 0}, {0, 1}});
+    emptied.addTextureCoordinates({{0, 0}, {1, 0}, {0, 1}});
+    emptied.addIndices({0, 1, 2});
+    emptied.uploadVertexArrayData();
+    emptied.unlink();
+    emptied.clear();
+
+    JXTest::GlCallRecorder recorder;
+    emptied.link();
+    EXPECT_EQ(GeneratedNames(recorder).size(), 2u);
+    recorder.clear();
+    emptied.draw();
+    EXPECT_EQ(recorder.calls({"glDrawArrays", "glDrawElements"}),
+              (std::vector<GlCall>{{"glDrawArrays", GL_TRIANGLES, 0, 0}}));
+    recorder.clear();
+    emptied.uploadVertexArrayData();
+    EXPECT_EQ(recorder.count("glBindBuffer"), 1u);
+    EXPECT_EQ(recorder.count("glEnableVertexAttribArray"), 1u);
+    // The first coordinate and index make their buffers again.
+    recorder.clear();
+    emptied.addTextureCoordinate(JX::Vector2f(0, 0));
+    emptied.addIndex(0);
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"glGenBuffers", "glGenBuffers"}));
+
+    // Linked again with its entries kept, nothing is uploaded yet: a draw asks for none.
+    struct Case
+    {
+        const char* name;
+        bool indexed;
+    };
+    for (const Case& c : {Case{"arrays", false}, Case{"indexed", true}})
+    {
+        SCOPED_TRACE(c.name);
+        JX::VertexArray kept;
+        kept.addVertices({{0, 0}, {1, 0}, {0, 1}});
+        if (c.indexed)
+            kept.addIndices({0, 1, 2});
+        kept.uploadVertexArrayData();
+        kept.unlink();
+        kept.link();
+        recorder.clear();
+        kept.draw();
+        EXPECT_EQ(LastDrawCount(recorder), 0);
+        kept.uploadVertexArrayData();
+        kept.draw();
+        EXPECT_EQ(LastDrawCount(recorder), 3);
+    }
+}

@@ -292,6 +292,38 @@ TEST(InputManager, MouseButtonsAreLiveAndWatchable)
     }
 }
 
+TEST(InputManager, CodeSevenIsTheEighthMouseButton)
+{
+    FocusedWindow window;
+    ASSERT_TRUE(window.open());
+    InputManager::SetWindowHandle(window.handle);
+    // X buttons 4 to 7 are the wheel; GLFW numbers the ones after them from its fourth button on,
+    // so X button 12 is its eighth and last: code 7, the highest that is not a key.
+    static_assert(GLFW_MOUSE_BUTTON_8 == 7 && GLFW_MOUSE_BUTTON_LAST == 7, "code 7 is the last button");
+    const JXTest::XInput::WindowId x11 = JXTest::X11Window(window.handle);
+    const auto sendAndWait = [&](bool down) {
+        if (!window.input.sendButton(x11, 12, down, 100, 80))
+            return false;
+        const int wanted = down ? GLFW_PRESS : GLFW_RELEASE;
+        return JXTest::PumpUntil([&] { return glfwGetMouseButton(window.handle, GLFW_MOUSE_BUTTON_8) == wanted; });
+    };
+
+    GlfwErrors.clear();
+    glfwSetErrorCallback([](int code, const char*) { GlfwErrors.push_back(code); });
+    InputManager::AddKeyToWatch(7);
+    InputManager::Update(FrameTime);
+    ASSERT_TRUE(sendAndWait(true)) << "GLFW missed the button";
+    EXPECT_TRUE(InputManager::GetMouseButton(7));
+    InputManager::Update(FrameTime);
+    EXPECT_EQ(EdgesOf(7), DownEdge);
+    ASSERT_TRUE(sendAndWait(false)) << "GLFW missed the button";
+    InputManager::Update(FrameTime);
+    EXPECT_EQ(EdgesOf(7), UpEdge);
+    glfwSetErrorCallback(nullptr);
+    // Asked of the keyboard, code 7 would be an invalid key.
+    EXPECT_EQ(GlfwErrors, std::vector<int>{});
+}
+
 TEST(InputManager, CursorPositionAndDeltaFollowTheRealPointer)
 {
     FocusedWindow window;

@@ -83,12 +83,17 @@ namespace
         {"8XY4 carry", 0x8014, {{V0, 0xC8}, {V1, 0x64}}, {{V0, 0x2C}, {VF, 1}}},
         {"8XY4 no carry", 0x8014, {{V0, 0x00}, {V1, 0xC8}, {VF, 9}}, {{V0, 0xC8}, {VF, 0}}},
         {"8XY4 exactly 256", 0x8014, {{V0, 0xFF}, {V1, 0x01}}, {{V0, 0x00}, {VF, 1}}},
+        {"8XY4 exactly 255", 0x8014, {{V0, 0xF0}, {V1, 0x0F}, {VF, 1}}, {{V0, 0xFF}, {VF, 0}}},
+        {"8XY4 256 from the other side", 0x8014, {{V0, 0x80}, {V1, 0x80}}, {{V0, 0x00}, {VF, 1}}},
         {"8XY5 equal operands", 0x8015, {{V0, 7}, {V1, 7}}, {{V0, 0}, {VF, 1}}},
         {"8XY5 borrow", 0x8015, {{V0, 3}, {V1, 5}, {VF, 1}}, {{V0, 0xFE}, {VF, 0}}},
         {"8XY6 odd, VY unused", 0x8016, {{V0, 0x05}, {V1, 0xFF}}, {{V0, 0x02}, {VF, 1}}},
         {"8XY6 even", 0x8016, {{V0, 0x04}, {VF, 1}}, {{V0, 0x02}, {VF, 0}}},
         {"8XY7 borrow", 0x8017, {{V0, 5}, {V1, 3}}, {{V0, 0xFE}, {VF, 0}}},
         {"8XY7 no borrow", 0x8017, {{V0, 3}, {V1, 5}}, {{V0, 0x02}, {VF, 1}}},
+        {"8XY7 equal operands", 0x8017, {{V0, 7}, {V1, 7}}, {{V0, 0}, {VF, 1}}},
+        {"8XY7 one short", 0x8017, {{V0, 8}, {V1, 7}}, {{V0, 0xFF}, {VF, 0}}},
+        {"8XY5 one short", 0x8015, {{V0, 7}, {V1, 8}, {VF, 1}}, {{V0, 0xFF}, {VF, 0}}},
         {"8XYE bit 7 set", 0x801E, {{V0, 0x81}}, {{V0, 0x02}, {VF, 1}}},
         {"8XYE bit 7 clear", 0x801E, {{V0, 0x41}, {VF, 1}}, {{V0, 0x82}, {VF, 0}}},
         // With X = F the flag is stored last and wins.
@@ -134,6 +139,9 @@ namespace
         {"EXA1 key up skips", 0xE3A1, {{V3, 7}, {KEY0 + 6, 1}}, {{PC, 0x204}}},
         {"EXA1 masks VX", 0xE3A1, {{V3, 0xF7}, {KEY0 + 7, 1}}, {}},
         {"FX0A highest key", 0xF50A, {{KEY0 + 3, 1}, {KEY0 + 0xA, 1}}, {{V5, 0xA}}},
+        // The first and the last key, each alone.
+        {"FX0A key 0 alone", 0xF50A, {{V5, 9}, {KEY0 + 0, 1}}, {{V5, 0}}},
+        {"FX0A key F alone", 0xF50A, {{V5, 9}, {KEY0 + 0xF, 1}}, {{V5, 0xF}}},
         {"CX00 masks to zero", 0xC000, {{V0, 0x55}}, {{V0, 0}}},
     };
     // clang-format on
@@ -346,6 +354,31 @@ TEST(Instructions, DrawTogglesCellsAndFlagsCollisions)
     EXPECT_EQ(CHIP8::V[0xF], 1);
     EXPECT_FALSE(Lit(0, 0));
     EXPECT_TRUE(Lit(1, 0));
+}
+
+TEST(Instructions, DrawUsesTheEighthColumnOfEveryRow)
+{
+    PowerOn();
+    // Bit 0 of a row is its eighth cell, seven to the right of the start.
+    DrawAt(10, 5, {0x01, 0xFF, 0x81});
+    EXPECT_TRUE(Lit(17, 5));
+    for (unsigned int x = 10; x <= 17; ++x)
+        EXPECT_TRUE(Lit(x, 6)) << x;
+    EXPECT_TRUE(Lit(10, 7));
+    EXPECT_TRUE(Lit(17, 7));
+    EXPECT_EQ(LitCount(), 1 + 8 + 2);
+    EXPECT_EQ(CHIP8::V[0xF], 0);
+
+    // A collision in that column alone still counts.
+    DrawAt(10, 5, {0x01});
+    EXPECT_FALSE(Lit(17, 5));
+    EXPECT_EQ(CHIP8::V[0xF], 1);
+
+    // At the last column of the screen the eighth cell is still drawn.
+    PowerOn();
+    DrawAt(56, 31, {0x01});
+    EXPECT_TRUE(Lit(63, 31));
+    EXPECT_EQ(LitCount(), 1);
 }
 
 TEST(Instructions, DrawWithNoRowsOnlyClearsFlagAndRequestsRedraw)

@@ -1,6 +1,7 @@
 #include "chip8.h"
 #include "MachineHelpers.h"
 #include "ScratchDirectory.h"
+#include "ScriptedReads.h"
 #include "StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,124 @@ TEST_F(LoadRom, PathsThatAreNotRegularFilesFailToOpen)
         EXPECT_TRUE(MemoryUnchanged());
     }
     alarm(0);
+}
+
+TEST_F(LoadRom, OneByteProgramLoadsAlone)
+{
+    std::string out;
+    EXPECT_TRUE(Load(MakeFile("one.ch8", {0xA7}), out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(CHIP8::MEMORY[0x200], 0xA7);
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY, m_Before, 0x200), 0);
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x201, m_Before + 0x201, 4096 - 0x201), 0);
+}
+
+TEST_F(LoadRom, ReadsThatStopShortOrAreInterrupted)
+{
+    using Step = JXTest::ReadStep;
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a read fails part-way", {{Step::Short, 100}, {Step::Fail}}, false},
+        {"the file ends before its size said", {{Step::Short, 100}, {Step::End}}, false},
+        {"nothing at all to read", {{Step::End}}, false},
+        // The end is the end even when errno still says the read before was interrupted.
+        {"the file ends after an interrupted read", {{Step::Short, 100}, {Step::Interrupt}, {Step::End}}, false},
+        {"interrupted reads are retried",
+         {{Step::Interrupt}, {Step::Short, 1}, {Step::Interrupt}, {Step::Interrupt}, {Step::Short, 200}},
+         true},
+        {"short reads are continued", {{Step::Short, 1}, {Step::Short, 7}, {Step::Short, 255}, {Step::Short, 1}}, true},
+    };
+    const std::vector<unsigned char> image = Image(300);
+    const std::string path = MakeFile("scripted.ch8", image);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::memcpy(CHIP8::MEMORY, m_Before, sizeof m_Before);
+        std::string out;
+        bool loaded = false;
+        {
+            JXTest::ScriptedReads reads(path, c.steps);
+            loaded = Load(path, out);
+            ASSERT_GT(reads.reads(), 0u) << "machine_tests is not linked with the read wrap";
+        }
+        EXPECT_EQ(loaded, c.loads);
+        if (c.loads)
+        {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200, image.data(), image.size()), 0);
+        }
+        else
+        {
+            EXPECT_EQ(out, "Failed to read ROM\n");
+            EXPECT_TRUE(MemoryUnchanged());
+        }
+    }
+}
+
+TEST_F(LoadRom, OpensProgramAsDescriptorZeroWhenStandardInputIsClosed)
+{
+    const std::string path = MakeFile("stdin-closed.ch8", {0x12, 0x34, 0x56});
+    const int savedInput = dup(0);
+    ASSERT_GE(savedInput, 0);
+    close(0);
+
+    // Not captured: the capture's own descriptors would take 0 first. The lowest free
+    // descriptor is what open() gives, so the loader's file is 0.
+    const bool loaded = CHIP8::LoadRom(const_cast<char*>(path.c_str()));
+    // Still closed afterwards: the loader's descriptor 0 was its own to close.
+    const bool stillClosed = fcntl(0, F_GETFD) == -1;
+    dup2(savedInput, 0);
+    close(savedInput);
+
+    EXPECT_TRUE(loaded);
+    const unsigned char expected[3] = {0x12, 0x34, 0x56};
+    EXPECT_EQ(std::memcmp(CHIP8::MEMORY + 0x200, expected, 3), 0);
+    EXPECT_TRUE(stillClosed);
+}
+
+TEST_F(LoadRom, LeavesNoDescriptorOpen)
+{
+    using Step = JXTest::ReadStep;
+    const std::string good = MakeFile("good.ch8", Image(40));
+    const std::string fifo = PathOf("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::vector<Step> steps; // for `path`, when not empty
+        bool loads;
+    };
+    const Case cases[] = {
+        {"loaded", good, {}, true},
+        {"empty", MakeFile("empty.ch8", {}), {}, true},
+        {"too large", MakeFile("too-large.ch8", Image(3584)), {}, false},
+        {"missing", PathOf("missing.ch8"), {}, false},
+        {"directory", m_Scratch.path(), {}, false},
+        {"FIFO", fifo, {}, false},
+        {"a read fails", good, {{Step::Short, 10}, {Step::Fail}}, false},
+        {"the file ends early", good, {{Step::End}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int before = JXTest::OpenDescriptorCount();
+        ASSERT_GT(before, 0);
+        std::string out;
+        if (c.steps.empty())
+        {
+            EXPECT_EQ(Load(c.path, out), c.loads) << out;
+        }
+        else
+        {
+            JXTest::ScriptedReads reads(c.path, c.steps);
+            EXPECT_EQ(Load(c.path, out), c.loads) << out;
+        }
+        EXPECT_EQ(JXTest::OpenDescriptorCount(), before);
+    }
 }

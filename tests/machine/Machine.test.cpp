@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <ctime>
+
+#include <unistd.h>
 
 using namespace MachineTest;
 
@@ -272,6 +276,48 @@ TEST(Machine, SeventeenthNestedCallOverflows)
     EXPECT_EQ(CHIP8::DELAY_TIMER, 2);
 }
 
+TEST(Machine, CallToAnOddAddressRunsThereAndReturnsAfterTheCall)
+{
+    PowerOn();
+    Program(0x200, {0x2301});
+    Program(0x301, {0x6A07, 0x00EE});
+    EXPECT_EQ(Cycle(), Trace(0x200, 0x2301) + "PC put on stack: 0x0200\n");
+    EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x301);
+    EXPECT_EQ(Cycle(), Trace(0x301, 0x6A07));
+    EXPECT_EQ(CHIP8::V[0xA], 7);
+    EXPECT_EQ(Cycle(), Trace(0x303, 0x00EE) + "PC from stack: 0x0200\n");
+    EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x202);
+    EXPECT_EQ(CHIP8::STACK_POINTER, 0);
+}
+
+TEST(Machine, FullStackUnwindsToTheFirstCaller)
+{
+    PowerOn();
+    // Level i at 0x300 + 4i calls level i + 1, then returns. Level 16 is one call too deep.
+    for (unsigned int i = 0; i < 16; ++i)
+        Program(0x300 + 4 * i, {static_cast<unsigned short>(0x2304 + 4 * i), 0x00EE});
+    Program(0x340, {0x2344});
+    CHIP8::PROGRAM_COUNTER = 0x300;
+    for (unsigned int i = 0; i < 16; ++i)
+        Cycle();
+    ASSERT_EQ(CHIP8::STACK_POINTER, 16);
+    ASSERT_EQ(CHIP8::PROGRAM_COUNTER, 0x340);
+    EXPECT_EQ(Cycle(), Trace(0x340, 0x2344) + "Stack overflow: 0x2344\n");
+
+    // A return from the full stack goes back to the sixteenth caller, and so on down to the first.
+    Program(0x340, {0x00EE});
+    EXPECT_EQ(Cycle(), Trace(0x340, 0x00EE) + "PC from stack: 0x033C\n");
+    EXPECT_EQ(CHIP8::STACK_POINTER, 15);
+    for (unsigned int i = 15; i >= 1; --i)
+    {
+        EXPECT_EQ(Cycle(), Trace(0x300 + 4 * i + 2, 0x00EE) + WordLine("PC from stack: ", 0x300 + 4 * (i - 1)));
+        EXPECT_EQ(CHIP8::STACK_POINTER, i - 1);
+    }
+    EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x302);
+    EXPECT_EQ(Cycle(), Trace(0x302, 0x00EE) + "Stack underflow: 0x00EE\n");
+    EXPECT_EQ(CHIP8::STACK_POINTER, 0);
+}
+
 TEST(Machine, ReturnWithEmptyStackUnderflows)
 {
     PowerOn();
@@ -339,4 +385,43 @@ TEST(Machine, RunsSmallProgramWithExactOutput)
     EXPECT_EQ(out, expected);
     EXPECT_EQ(CHIP8::V[0], 0);
     EXPECT_EQ(CHIP8::PROGRAM_COUNTER, 0x208);
+}
+
+namespace
+{
+    // V0 to VF after sixteen CXFF draws: the random source's next sixteen bytes.
+    std::array<unsigned char, 16> DrawSixteenRandomBytes()
+    {
+        for (unsigned int x = 0; x < 16; ++x)
+            Program(0x200 + 2 * x, {static_cast<unsigned short>(0xC0FF | x << 8)});
+        CHIP8::PROGRAM_COUNTER = 0x200;
+        JXTest::CaptureStdout([] {
+            for (int i = 0; i < 16; ++i)
+                CHIP8::EmulateCycle();
+        });
+        std::array<unsigned char, 16> bytes;
+        std::memcpy(bytes.data(), CHIP8::V, 16);
+        return bytes;
+    }
+}
+
+TEST(Machine, ResetSeedsTheRandomSourceFromTheClock)
+{
+    // Whatever the generator held before, a reset starts it anew. Two different seeds giving the
+    // same sixteen bytes is a chance of one in 2^128, so neither check can fail by luck.
+    std::srand(7);
+    PowerOn();
+    const std::array<unsigned char, 16> afterReset = DrawSixteenRandomBytes();
+    std::srand(7);
+    const std::array<unsigned char, 16> fromSevenAlone = DrawSixteenRandomBytes();
+    EXPECT_NE(afterReset, fromSevenAlone);
+
+    // The clock counts in seconds: a machine reset in a later second draws other bytes.
+    PowerOn();
+    const std::array<unsigned char, 16> first = DrawSixteenRandomBytes();
+    const std::time_t resetSecond = std::time(nullptr);
+    while (std::time(nullptr) == resetSecond)
+        usleep(10000);
+    PowerOn();
+    EXPECT_NE(DrawSixteenRandomBytes(), first);
 }

@@ -203,6 +203,35 @@ namespace JXTest
         return true;
     }
 
+    bool XInput::sendButton(WindowId window, unsigned int button, bool down, int x, int y)
+    {
+        if (!m_Display || !window || button == 0)
+            return false;
+        const Window root = DefaultRootWindow(m_Display);
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(m_Display, window, root, x, y, &rootX, &rootY, &child))
+            return false;
+        XEvent event{};
+        event.xbutton.type = down ? ButtonPress : ButtonRelease;
+        event.xbutton.display = m_Display;
+        event.xbutton.window = window;
+        event.xbutton.root = root;
+        event.xbutton.subwindow = None;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.button = button;
+        event.xbutton.same_screen = True;
+        const Status sent =
+            XSendEvent(m_Display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &event);
+        XSync(m_Display, False);
+        return sent != 0;
+    }
+
     XInput::WindowId X11Window(GLFWwindow* window)
     {
         return glfwGetX11Window(window);

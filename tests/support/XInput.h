@@ -60,6 +60,11 @@ namespace JXTest
         bool pressButton(unsigned int button);
         bool releaseButton(unsigned int button);
 
+        // Sends a button press or release straight to `window`, at (x, y) in it, as a synthetic
+        // event (XSendEvent): for buttons the server's pointer lacks (Xvfb's has 10, while GLFW's
+        // eighth button is X button 12). Only the window gets it; the server's pointer state stays.
+        bool sendButton(WindowId window, unsigned int button, bool down, int x, int y);
+
     private:
         bool keyEvent(KeySym keysym, bool down);
         bool buttonEvent(unsigned int button, bool down);
