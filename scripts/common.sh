@@ -11,8 +11,11 @@ RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-d
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # What the tests add: a real X server, XTest for input, GLFW's native-access header (which
 # includes Xrandr's), GoogleTest, groff to format the manual page, and the sanitized build.
+# weston is the Wayland compositor the native-Wayland tests run the programs in (GLFW 3.4);
+# the cairo libdecor plugin gives their windows a title bar, without which GLFW says so on
+# standard error.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base
-               "${SANITIZE_PACKAGES[@]}")
+               weston libdecor-0-plugin-1-cairo "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.
