@@ -423,10 +423,12 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
         EXPECT_NEAR(seen.canvasY, point.canvasY, Tolerance);
     }
 
-    // A right click ends the probe: the engine shuts down cleanly on Wayland too.
+    // A right click ends the probe: the engine shuts down cleanly on Wayland too. The button is
+    // held until then: a press and release read in one event poll leave no trace in its state.
     ASSERT_TRUE(m_X.pressButton(3));
+    const bool ended = probe.wait(StartSeconds);
     ASSERT_TRUE(m_X.releaseButton(3));
-    ASSERT_TRUE(probe.wait(StartSeconds)) << "the probe did not end on the right click";
+    ASSERT_TRUE(ended) << "the probe did not end on the right click";
     EXPECT_EQ(probe.exitStatus(), 0) << probe.errors();
     EXPECT_EQ(probe.errors(), "");
 }
