@@ -61,9 +61,17 @@ namespace JX
         void setScaleCenter(Vector2f scaleCenter);
         // The cursor in the display buffer's world coordinates.
         Vector2f getMouseWorldPosition();
+        /// The cursor in framebuffer pixels from the bottom-left corner: the units of
+        /// getViewportRect. GLFW gives it in screen coordinates from the top-left, which differ
+        /// from pixels on a scaled display (a Wayland output at scale 2 has two pixels to a unit).
+        Vector2<double> getMousePixelPosition();
 
         void setTitle(std::string title);
+        // In screen coordinates, as every window size and position of this class.
         Vector2i getSize();
+        /// The window's framebuffer in pixels: getSize() times the display's scale. Presentation
+        /// and the viewport rectangle use these.
+        Vector2i getFramebufferSize();
         void setSize(Vector2i size);
         Vector2i getPosition();
         void setPosition(Vector2i position);
@@ -83,13 +91,13 @@ namespace JX
         void setClearColor(Color color);
         // Opaque grey.
         void setClearColor(unsigned char grey);
-        // Where the display buffer is shown, in pixels, origin bottom-left.
+        // Where the display buffer is shown, in framebuffer pixels, origin bottom-left.
         Rectanglei getViewportRect();
 
     protected:
         Window();
 
-        // Framebuffer-size callback: recomputes the viewport rectangle of the instance.
+        // Framebuffer-size callback (sizes in pixels): recomputes the viewport rectangle of the instance.
         static void OnWindowResized(GLFWwindow* window, int width, int height);
 
         // Draws the display buffer's texture into the viewport rectangle of the default framebuffer.
