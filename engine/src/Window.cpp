@@ -262,8 +262,7 @@ namespace JX
         const double scaleX = size.x > 0 ? static_cast<double>(framebuffer.x) / size.x : 1.0;
         const double scaleY = size.y > 0 ? static_cast<double>(framebuffer.y) / size.y : 1.0;
         // The cursor counts rows from the top, GL from the bottom.
-        const double height = size.y > 0 ? static_cast<double>(framebuffer.y) : 0.0;
-        return Vector2<double>(cursor.x * scaleX, height - cursor.y * scaleY);
+        return Vector2<double>(cursor.x * scaleX, static_cast<double>(framebuffer.y) - cursor.y * scaleY);
     }
 
     void Window::setTitle(std::string title)

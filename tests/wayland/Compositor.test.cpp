@@ -16,7 +16,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +76,7 @@ namespace
         return "";
     }
 
+    // Polls `condition` until it holds (true) or the time is up (false).
     bool WaitFor(const std::function<bool()>& condition, double seconds)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -88,7 +89,7 @@ namespace
         return true;
     }
 
-    // One weston on the test's X server, in a runtime directory of its own.
+    // How a test's weston is started.
     struct Output
     {
         int scale;
@@ -103,6 +104,7 @@ namespace
     constexpr int OutputWidth = 640;
     constexpr int OutputHeight = 400;
 
+    // One weston on the test's X server, in a runtime directory of its own.
     class Weston
     {
     public:
