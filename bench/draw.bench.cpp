@@ -110,19 +110,19 @@ namespace
     }
     BENCHMARK(BM_PlainGlUniformMatrix4);
 
-    // For scale: the window-size query the presentation makes, a round trip to the X server.
-    void BM_GetWindowSize(benchmark::State& state)
+    // For scale: the framebuffer-size query the presentation makes, a round trip to the X server.
+    void BM_GetFramebufferSize(benchmark::State& state)
     {
         GLFWwindow* handle = glfwGetCurrentContext();
         int width = 0;
         int height = 0;
         for (auto _ : state)
         {
-            glfwGetWindowSize(handle, &width, &height);
+            glfwGetFramebufferSize(handle, &width, &height);
             benchmark::DoNotOptimize(width);
         }
     }
-    BENCHMARK(BM_GetWindowSize)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_GetFramebufferSize)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)

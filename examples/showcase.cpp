@@ -104,14 +104,14 @@ namespace
     }
 
     // A canvas's display space is given in fractions of the window's viewport (the letterboxed
-    // area the display buffer is shown in), and the cursor comes in window pixels from the top.
+    // area the display buffer is shown in). The viewport is in framebuffer pixels, so the cursor
+    // is taken in those too: on a scaled display they are not the window's screen coordinates.
     bool IsUnderCursor(JX::Canvas& canvas, JX::Window& window)
     {
-        const JX::Vector2<double> cursor = JX::InputManager::GetMousePosition();
+        const JX::Vector2<double> cursor = window.getMousePixelPosition();
         const JX::Rectanglei viewport = window.getViewportRect();
-        const double fromBottom = window.getSize().y - cursor.y;
         const double u = (cursor.x - viewport.x()) / viewport.width();
-        const double v = (fromBottom - viewport.y()) / viewport.height();
+        const double v = (cursor.y - viewport.y()) / viewport.height();
         const JX::Rectanglef space = canvas.getDisplaySpace();
         return u >= space.x() && u < space.x() + space.width() && v >= space.y() && v < space.y() + space.height();
     }

@@ -12,8 +12,11 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # What the tests add: a real X server, XTest for input, GLFW's native-access header (which
 # includes Xrandr's), GoogleTest, groff to format the manual page, doxygen for the engine's API
 # reference (an undocumented declaration fails the build), and the sanitized build.
+# weston is the Wayland compositor the native-Wayland tests run the programs in (GLFW 3.4);
+# the cairo libdecor plugin gives their windows a title bar, without which GLFW says so on
+# standard error.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
-               "${SANITIZE_PACKAGES[@]}")
+               weston libdecor-0-plugin-1-cairo "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.

@@ -1,6 +1,5 @@
 #include "OpenGL/Canvas.h"
 
-#include "Core/InputManager.h"
 #include "Core/Logger.h"
 #include "Core/Window.h"
 #include "OpenGL/ObjectLibrary.h"
@@ -43,9 +42,8 @@ namespace JX
             return Vector2f(0.0f, 0.0f);
         }
 
-        const Vector2<double> cursor = InputManager::GetMousePosition();
-        // The cursor counts rows from the top, GL from the bottom.
-        const double flippedY = static_cast<double>(window->getSize().y) - cursor.y;
+        // In framebuffer pixels from the bottom, the units of the viewport rectangle.
+        const Vector2<double> cursor = window->getMousePixelPosition();
 
         const Rectanglei viewport = window->getViewportRect();
         const float left = viewport.x() + viewport.width() * m_DisplaySpace.x();
@@ -54,7 +52,7 @@ namespace JX
         const float height = viewport.height() * m_DisplaySpace.height();
 
         const glm::vec3 world =
-            glm::unProject(glm::vec3(static_cast<float>(cursor.x), static_cast<float>(flippedY), 0.0f), glm::mat4(1.0f),
+            glm::unProject(glm::vec3(static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0.0f), glm::mat4(1.0f),
                            createProjectionMatrix(true, true), glm::vec4(left, bottom, width, height));
         return Vector2f(world.x, world.y);
     }

@@ -126,8 +126,13 @@ namespace JX
         m_PrefferedAspectRatio = static_cast<float>(resolution.x) / static_cast<float>(resolution.y);
         glfwGetWindowSize(m_Window, &m_lastWindowedSize.x, &m_lastWindowedSize.y);
         glfwGetWindowPos(m_Window, &m_lastWindowedPosition.x, &m_lastWindowedPosition.y);
-        // The requested size: the window manager may not have applied it yet.
-        calculateViewDestination(static_cast<int>(size.x), static_cast<int>(size.y));
+        // In pixels, as every later rectangle from the framebuffer-size callback: on a scaled
+        // display the requested size (screen coordinates) is not the framebuffer's.
+        const Vector2i framebuffer = getFramebufferSize();
+        if (framebuffer.x > 0 && framebuffer.y > 0)
+            calculateViewDestination(framebuffer.x, framebuffer.y);
+        else
+            calculateViewDestination(static_cast<int>(size.x), static_cast<int>(size.y));
 
         m_DisplayBuffer = new Canvas(resolution, coordinateScale);
         ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_DisplayShader);
@@ -206,9 +211,11 @@ namespace JX
     void Window::display()
     {
         m_DisplayBuffer->unbind();
+        // Pixels, like the viewport rectangle: the window size in screen coordinates is smaller
+        // on a scaled display, and would show only the bottom-left part of the picture.
         int width = 0;
         int height = 0;
-        glfwGetWindowSize(m_Window, &width, &height);
+        glfwGetFramebufferSize(m_Window, &width, &height);
         glCheck(glViewport(0, 0, width, height));
         // The bars are black whatever the clear colour.
         glCheck(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
@@ -246,6 +253,18 @@ namespace JX
         return m_DisplayBuffer->getMousePosition();
     }
 
+    Vector2<double> Window::getMousePixelPosition()
+    {
+        const Vector2<double> cursor = InputManager::GetMousePosition();
+        const Vector2i size = getSize();
+        const Vector2i framebuffer = getFramebufferSize();
+        // Pixels per screen unit on each axis; 1 where there is nothing to scale by (iconified).
+        const double scaleX = size.x > 0 ? static_cast<double>(framebuffer.x) / size.x : 1.0;
+        const double scaleY = size.y > 0 ? static_cast<double>(framebuffer.y) / size.y : 1.0;
+        // The cursor counts rows from the top, GL from the bottom.
+        return Vector2<double>(cursor.x * scaleX, static_cast<double>(framebuffer.y) - cursor.y * scaleY);
+    }
+
     void Window::setTitle(std::string title)
     {
         glfwSetWindowTitle(m_Window, title.c_str());
@@ -255,6 +274,13 @@ namespace JX
     {
         Vector2i size;
         glfwGetWindowSize(m_Window, &size.x, &size.y);
+        return size;
+    }
+
+    Vector2i Window::getFramebufferSize()
+    {
+        Vector2i size;
+        glfwGetFramebufferSize(m_Window, &size.x, &size.y);
         return size;
     }
 

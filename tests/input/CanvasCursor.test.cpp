@@ -160,6 +160,26 @@ TEST_F(CanvasCursor, DisplayBufferMapsTheCursorInTheWindow)
     expectCases(std::begin(cases), std::end(cases), [&] { return m_Window->getMouseWorldPosition(); });
 }
 
+TEST_F(CanvasCursor, PixelPositionCountsFramebufferRowsFromTheBottom)
+{
+    // On X11 a screen unit is a pixel; only the origin moves to the bottom-left corner, where
+    // the viewport rectangle has its own.
+    ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));
+    EXPECT_EQ(m_Window->getFramebufferSize(), Vector2i(512, 300));
+    static const struct
+    {
+        int x;
+        int y;
+        Position pixel;
+    } cases[] = {{0, 0, {0.0, 300.0}}, {256, 150, {256.0, 150.0}}, {100, 278, {100.0, 22.0}}, {512, 300, {512.0, 0.0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Describe({c.x, c.y, {}}));
+        ASSERT_TRUE(moveCursor(c.x, c.y));
+        EXPECT_EQ(m_Window->getMousePixelPosition(), c.pixel);
+    }
+}
+
 TEST_F(CanvasCursor, DisplayBufferMapsTheCursorInTheLetterboxBarsBeyondItsEdges)
 {
     ASSERT_TRUE(JXTest::ResizeAndWait(*m_Window, Vector2i(512, 300), Rectanglei(0, 22, 512, 256)));

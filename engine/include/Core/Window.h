@@ -79,11 +79,19 @@ namespace JX
         /// @}
         /// The cursor in the display buffer's world coordinates.
         Vector2f getMouseWorldPosition();
+        /// The cursor in framebuffer pixels from the bottom-left corner: the units of
+        /// getViewportRect. GLFW gives it in screen coordinates from the top-left, which differ
+        /// from pixels on a scaled display (a Wayland output at scale 2 has two pixels to a unit).
+        Vector2<double> getMousePixelPosition();
 
         /// Sets the title bar's text.
         void setTitle(std::string title);
-        /// The window's size and position in screen coordinates (GLFW's); on a native Wayland
-        /// window the position reads as (0, 0) and setting it does nothing.
+        /// The window's framebuffer in pixels: getSize() times the display's scale. Presentation
+        /// and the viewport rectangle use these.
+        Vector2i getFramebufferSize();
+        /// The window's size and position in screen coordinates (GLFW's), as every window size
+        /// and position of this class; on a native Wayland window the position reads as (0, 0)
+        /// and setting it does nothing.
         /// @{
         Vector2i getSize();
         void setSize(Vector2i size);
@@ -118,14 +126,14 @@ namespace JX
         /// @}
         /// Opaque grey.
         void setClearColor(unsigned char grey);
-        /// Where the display buffer is shown, in pixels, origin bottom-left.
+        /// Where the display buffer is shown, in framebuffer pixels, origin bottom-left.
         Rectanglei getViewportRect();
 
     protected:
         /// Only CreateWindow makes windows.
         Window();
 
-        /// Framebuffer-size callback: recomputes the viewport rectangle of the instance.
+        /// Framebuffer-size callback (sizes in pixels): recomputes the viewport rectangle of the instance.
         static void OnWindowResized(GLFWwindow* window, int width, int height);
 
         /// Draws the display buffer's texture into the viewport rectangle of the default framebuffer.
