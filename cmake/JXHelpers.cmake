@@ -1,8 +1,10 @@
 # Shared target settings, so every target of the project builds the same way.
 
-# Warnings for our own code; generated and third-party code does not use this.
+# Warnings for our own code, errors with CHIP8_WERROR; generated and third-party code does not
+# use this. `cmake --build --compile-no-warning-as-error` still overrides it for one build.
 function(jx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ${CHIP8_WERROR})
 endfunction()
 
 # The environment of every ctest test: leak reports from inside the system's GL and X libraries
