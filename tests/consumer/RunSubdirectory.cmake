@@ -2,7 +2,8 @@
 # add_subdirectory, runs its programs, installs it and checks that the engine's tree wrote
 # its files into its own part of the build tree.
 #   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -DCC=<C compiler>
-#         -DCXX=<C++ compiler> [-DFLAGS=<compile and link flags>] -P RunSubdirectory.cmake
+#         -DCXX=<C++ compiler> [-DFLAGS=<compile and link flags>] [-DWERROR=ON]
+#         -P RunSubdirectory.cmake
 set(build ${WORK}/build)
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
@@ -24,7 +25,7 @@ endif()
 # engine's files where its own tree put them.
 run("Configuring the parent project"
   ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${build} -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR} -DCHIP8_INSTALL=ON ${flags})
+    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR} -DCHIP8_INSTALL=ON -DCHIP8_WERROR=${WERROR} ${flags})
 run("Building the parent project" ${CMAKE_COMMAND} --build ${build})
 
 # The engine's tree keeps to build/jx, never the parent's own directories.
