@@ -2,7 +2,7 @@
 # add_subdirectory, runs its programs, installs it and checks that the engine's tree wrote
 # its files into its own part of the build tree.
 #   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -DCC=<C compiler>
-#         -DCXX=<C++ compiler> [-DFLAGS=<compile and link flags>] [-DWERROR=ON]
+#         -DCXX=<C++ compiler> [-DFLAGS=<sanitizer flags> -DSANITIZE=ON] [-DWERROR=ON]
 #         -P RunSubdirectory.cmake
 set(build ${WORK}/build)
 set(prefix ${WORK}/prefix)
@@ -21,11 +21,14 @@ if(FLAGS)
   set(flags -DCMAKE_C_FLAGS=${FLAGS} -DCMAKE_CXX_FLAGS=${FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${FLAGS}
     -DCMAKE_SHARED_LINKER_FLAGS=${FLAGS})
 endif()
+# FLAGS reach the parent's own programs, CHIP8_SANITIZE the engine's tree, which then keeps the
+# GL driver loaded so that leak reports from inside it stay attributable (and suppressed).
 # CHIP8_INSTALL: a parent may ask for the engine's install rules, which must then find the
-# engine's files where its own tree put them.
+# engine's files where its own tree put them. No build type: the programs only have to link and
+# run, and unoptimised code compiles faster.
 run("Configuring the parent project"
-  ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${build} -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR} -DCHIP8_INSTALL=ON -DCHIP8_WERROR=${WERROR} ${flags})
+  ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${build}
+    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR} -DCHIP8_INSTALL=ON -DCHIP8_WERROR=${WERROR} -DCHIP8_SANITIZE=${SANITIZE} ${flags})
 run("Building the parent project" ${CMAKE_COMMAND} --build ${build})
 
 # The engine's tree keeps to build/jx, never the parent's own directories.
