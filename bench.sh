@@ -7,9 +7,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+# The tree of the preset "bench".
 BUILD="$ROOT/build/bench"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_BENCHMARKS=ON -DCHIP8_BUILD_TESTS=OFF \
-  -DCHIP8_BUILD_FUZZERS=OFF -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" >/dev/null
+configure_preset bench >/dev/null
+build_preset bench >/dev/null
 
 exec "${XVFB[@]}" python3 "$ROOT/bench/figures.py" "$BUILD" "$@"

@@ -42,14 +42,13 @@ case $# in
   *) usage ;;
 esac
 
+# The tree of the preset "fuzz".
 BUILD="$ROOT/build/fuzz"
 
 build_fuzzers() {
   install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCHIP8_BUILD_FUZZERS=ON -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_EXAMPLES=OFF
-  cmake --build "$BUILD" -j "$JOBS" --target "$TARGET"
+  configure_preset fuzz
+  build_preset fuzz --target "$TARGET"
 }
 
 run_fuzzer() {

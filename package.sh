@@ -7,11 +7,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
+# The tree of the preset "package".
 BUILD="$ROOT/build/deb"
 OUT="$ROOT/build/package"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF -DCHIP8_BUILD_EXAMPLES=OFF -DCHIP8_INSTALL=ON -DJX_BUILD_DOCS=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+configure_preset package >/dev/null
+build_preset package
 rm -f "$OUT"/*.deb
 cpack --config "$BUILD/CPackConfig.cmake" -B "$OUT"
 ls -l "$OUT"/*.deb

@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, which also builds and runs the fuzz targets).
+# UndefinedBehaviorSanitizer (clang, which also builds and runs the fuzz targets). Then builds
+# the emulator and the engine example with every engine GL call checked (JX_GL_CHECK), which
+# adds glGetError calls to the call traces the tests compare, and runs the two programs alone.
+# Every build makes compiler warnings errors.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 status=0
+# run_suite <name> <preset>: the preset's configure, build and test presets.
 run_suite() {
-  local name="$1" dir="$2"
-  shift 2
+  local name="$1" preset="$2"
   echo "=== $name build ==="
-  configure_and_build "$dir" "$@"
+  configure_preset "$preset"
+  build_preset "$preset"
   echo "=== $name tests ==="
-  if ! "${XVFB[@]}" ctest --test-dir "$dir" --output-on-failure -j "$JOBS"; then
+  if ! (cd "$ROOT" && "${XVFB[@]}" ctest --preset "$preset" -j "$JOBS"); then
     status=1
   fi
 }
 
 # The normal build also makes the API reference, which fails on any undocumented declaration.
-run_suite normal "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJX_BUILD_DOCS=ON
-run_suite sanitized "$ROOT/build/test-sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_suite normal test
+run_suite sanitized test-sanitized
+
+echo "=== GL-checked build ==="
+configure_preset gl-check
+build_preset gl-check --target chip8 chip8_demo jx_showcase
+echo "=== GL-checked programs ==="
+if ! "${XVFB[@]}" "$ROOT/scripts/gl_check_run.sh" "$ROOT/build/gl-check"; then
+  status=1
+fi
 
 if [ "$status" -ne 0 ]; then
   echo "Some tests failed."

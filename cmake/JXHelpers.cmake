@@ -1,8 +1,13 @@
 # Shared target settings, so every target of the project builds the same way.
 
-# Warnings for our own code; generated and third-party code does not use this.
+# Warnings for our own code, errors with CHIP8_WERROR; generated and third-party code does not
+# use this. Without the option a parent project's CMAKE_COMPILE_WARNING_AS_ERROR still applies,
+# and configuring with `cmake --compile-no-warning-as-error` turns both off.
 function(jx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CHIP8_WERROR)
+    set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+  endif()
 endfunction()
 
 # The environment of every ctest test: leak reports from inside the system's GL and X libraries

@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 if(TARGET chip8)
   install(TARGETS chip8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
-install(FILES ${CMAKE_BINARY_DIR}/roms/demo.ch8
+install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
   DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
 # The manual page names the demo where this install puts it.
 set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
@@ -22,13 +22,13 @@ install(FILES ${PROJECT_BINARY_DIR}/chip8.1
 set(JX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/JX)
 set(JX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JX)
 
-install(TARGETS jx glad EXPORT JXTargets
+install(TARGETS jx jx_glad EXPORT JXTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${JX_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/Core ${PROJECT_SOURCE_DIR}/engine/include/OpenGL
   DESTINATION ${JX_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
-get_target_property(jx_glad_dir glad BINARY_DIR)
+get_target_property(jx_glad_dir jx_glad BINARY_DIR)
 install(DIRECTORY ${jx_glad_dir}/glad/include/
   DESTINATION ${JX_INSTALL_INCLUDEDIR} COMPONENT development)
 

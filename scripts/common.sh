@@ -39,20 +39,28 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build <build dir> [cmake options...]
-configure_and_build() {
-  local dir="$1"
-  shift
-  cmake -S "$ROOT" -B "$dir" "$@"
-  cmake --build "$dir" -j "$JOBS"
+# The build configurations are the presets of CMakePresets.json, each with its own tree under
+# build/. cmake and ctest read the presets from the current directory, hence the subshells:
+# the scripts themselves stay where they were started, for paths given on their command line.
+
+# configure_preset <preset> [cmake options...]
+configure_preset() {
+  (cd "$ROOT" && cmake --preset "$@")
 }
 
-# build_release: the emulator and the bundled demo, optimised, in build/release; sets RELEASE.
+# build_preset <preset> [cmake --build options, e.g. --target NAME...]
+build_preset() {
+  local preset="$1"
+  shift
+  (cd "$ROOT" && cmake --build --preset "$preset" -j "$JOBS" "$@")
+}
+
+# build_release: the emulator and the bundled demo, optimised, in build/release (preset
+# "release"); sets RELEASE.
 build_release() {
   RELEASE="$ROOT/build/release"
-  cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF \
-    -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
-  cmake --build "$RELEASE" -j "$JOBS" --target chip8 demo_rom >/dev/null
+  configure_preset release >/dev/null
+  build_preset release --target chip8 chip8_demo >/dev/null
 }
 
 # A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.

@@ -8,9 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 if [ -z "${SCREENSHOTS_UNDER_XVFB:-}" ]; then
   install_missing "${RUN_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
   build_release
-  cmake -S "$ROOT" -B "$ROOT/build/examples" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF \
-    -DCHIP8_BUILD_FUZZERS=OFF -DCHIP8_BUILD_EXAMPLES=ON >/dev/null
-  cmake --build "$ROOT/build/examples" -j "$JOBS" --target jx_showcase >/dev/null
+  build_preset release --target jx_showcase >/dev/null
   mkdir -p "$ROOT/build/screenshots"
   cc -O2 -Wall -Wextra -isystem /usr/include/stb "$ROOT/tools/xgrab.c" -o "$ROOT/build/screenshots/xgrab" -lX11 -lm
   SCREENSHOTS_UNDER_XVFB=1 exec "${XVFB[@]}" "$0" "$@"
@@ -36,4 +34,4 @@ shot() {
 }
 
 shot "$ROOT/docs/demo.png" 2 "$RELEASE/chip8" "$RELEASE/roms/demo.ch8"
-shot "$ROOT/docs/showcase.png" 3 "$ROOT/build/examples/examples/jx_showcase"
+shot "$ROOT/docs/showcase.png" 3 "$RELEASE/examples/jx_showcase"

@@ -1,0 +1,7 @@
+// Runs the engine through the shared library it was linked into.
+extern "C" int jx_consumer_shared_run();
+
+int main()
+{
+    return jx_consumer_shared_run();
+}
