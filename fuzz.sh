@@ -2,7 +2,8 @@
 # Fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer for the given number of seconds
 # (default 600): the machine's interpreter, reporting the cycles it executed, or with --target
 # another libFuzzer target of fuzz/ (chip8_fuzz_loadrom: the program loader; jx_fuzz_image:
-# the engine's image decoding).
+# the engine's image decoding; jx_fuzz_lifetimes: sequences of calls on the engine's objects,
+# with a real window under Xvfb).
 #
 #   ./fuzz.sh [--target NAME] [seconds]
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
-FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image)
+FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image jx_fuzz_lifetimes)
 
 usage() {
   echo "usage: $0 [--target NAME] [seconds]" >&2
@@ -44,8 +45,16 @@ esac
 
 BUILD="$ROOT/build/fuzz"
 
+# The object-model target opens a real window.
+RUNNER=()
+if [ "$TARGET" = jx_fuzz_lifetimes ]; then
+  RUNNER=("${XVFB[@]}")
+fi
+
 build_fuzzers() {
-  install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
+  local display=()
+  [ ${#RUNNER[@]} -gt 0 ] && display=(xvfb xauth)
+  install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${display[@]}"
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHIP8_SANITIZE=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCHIP8_BUILD_FUZZERS=ON -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_EXAMPLES=OFF
@@ -66,7 +75,7 @@ run_fuzzer() {
   local start=$SECONDS
   set +e
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    "${RUNNER[@]}" "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
     tee "$log" | grep --line-buffered -E '^#[0-9]+[[:space:]]+pulse|^Done|ERROR|^SUMMARY'
   local status=${PIPESTATUS[0]}

@@ -9,7 +9,9 @@ namespace JX
     class Shader;
 
     // A render texture that knows where it is shown: a display space, as fractions of the
-    // window's viewport rectangle, with the shader and tint used when it is drawn elsewhere.
+    // window's viewport rectangle, with the tint used when it is drawn elsewhere. It is drawn
+    // with the library's default textured shader of the moment, so it never keeps a shader that
+    // may be deleted or replaced before it (nothing is drawn while there is none).
     // NOTE: Construct and use only while the context is current and the chain is up.
     class Canvas : public RenderTexture
     {
@@ -26,11 +28,10 @@ namespace JX
         Vector2f getMousePosition();
 
     private:
-        // RenderTexture::draw(Canvas*) reads the shader and the tint.
+        // RenderTexture::draw(Canvas*) reads the tint.
         friend class RenderTexture;
 
         Rectanglef m_DisplaySpace{0, 0, 1, 1}; //!< Part of the viewport, as fractions
-        Shader* m_Shader = nullptr;            //!< Used when drawn onto another target, not owned
         Color m_Color{255};                    //!< Tint when drawn onto another target
     };
 }
