@@ -29,7 +29,6 @@ namespace JX
     /// A derived class calls link() from its own constructor and unlink() first thing in its
     /// destructor. The chain's teardown (the window's shutdown) releases every linked object while
     /// the context still exists; a released object is inert: deleting it later makes no GL call.
-    /// Not copyable: a copied GL name would be released twice.
     class Object
     {
     public:
@@ -39,6 +38,7 @@ namespace JX
         /// leaves the chain through unlink() only if the derived destructor has not already done so.
         virtual ~Object();
 
+        /// Not copyable: a copied GL name would be released twice.
         Object(const Object&) = delete;
         Object& operator=(const Object&) = delete;
 

@@ -12,7 +12,7 @@ namespace JX
     class ObjectChain
     {
     public:
-        ObjectChain() = delete;
+        ObjectChain() = delete; ///< Static members only.
 
         /// Brings the chain up and creates the library's default entries where they are missing
         /// or released. Warns and does nothing when already up. Needs a current context.

@@ -39,7 +39,7 @@ namespace JX
     class ObjectLibrary
     {
     public:
-        ObjectLibrary() = delete;
+        ObjectLibrary() = delete; ///< Static members only.
 
         /// Looks `name` up as a T (any non-null object for T = Object). On success stores it in
         /// `object` and returns true; otherwise logs a warning, leaves `object` alone and returns false.
@@ -69,21 +69,28 @@ namespace JX
         /// false. Deleting a live object makes GL calls: the context must still be current.
         static bool DeleteObject(std::string name);
 
-        /// Factories: each returns the object registered as `name` afterwards, never null. When a
+        /// @name Factories
+        /// Each returns the object registered as `name` afterwards, never null. When a
         /// live object of the same type already has the name, it is returned and nothing is
         /// constructed; otherwise a new object takes the name (see the class comment for the
         /// object that held it).
         /// NOTE: These need a current context and the chain up.
         /// @pointer_lifetime Owned by the library until someone deletes it.
-        /// File paths must be std::string: two C strings select the source overload.
+        ///@{
+
+        /// Reads both GLSL files; the paths must be std::string, as two C strings select the
+        /// source overload.
         static Shader* CreateShader(std::string name, std::string vertexPath, std::string fragmentPath);
-        static Shader* CreateShader(std::string name, const char* vertexSource, const char* fragmentSource); ///< From GLSL texts.
+        /// From two GLSL texts.
+        static Shader* CreateShader(std::string name, const char* vertexSource, const char* fragmentSource);
         static Texture* CreateTexture(std::string name, std::string path);          ///< From an image file.
         static Texture* CreateTexture(std::string name, Image& image);              ///< From an image's pixels.
         static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
         static VertexArray* CreateVertexArray(std::string name);                    ///< Empty geometry.
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size); ///< Scale = size in pixels.
+        /// With the given coordinate scale.
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale);
+        ///@}
 
         /// Creates the default quad and the default textured and coloured shaders where missing,
         /// or where the previous ones were released (an engine shut down, or unlink()); released
