@@ -17,7 +17,8 @@
 //   current and the chain is up", "needs a current context");
 // - using a pointer after its object was deleted (drawing a deleted canvas, a polygon over a
 //   deleted vertex array) and deleting an object twice;
-// - deleting an object a polygon owns by another way (ObjectLibrary.h: only the polygon may);
+// - deleting an object a polygon owns by another way (ObjectLibrary.h: only the polygon may),
+//   or a render texture's colour texture ("Owned by this render texture");
 // - writing the library's default pointers or RenderTexture's copies ("read-only for callers").
 
 #include "Core/Color.h"
