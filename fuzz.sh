@@ -89,6 +89,9 @@ run_fuzzer() {
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)"
   echo "Runs: ${runs:-unknown} in $((SECONDS - start)) s"
+  local coverage
+  coverage="$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$log" | tail -n 1)"
+  echo "Coverage at the end: ${coverage:-unknown}"
   if [ "$status" -eq 0 ]; then
     echo "Findings: none"
   else
