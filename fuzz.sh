@@ -2,7 +2,8 @@
 # Fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer for the given number of seconds
 # (default 600): the machine's interpreter, reporting the cycles it executed, or with --target
 # another libFuzzer target of fuzz/ (chip8_fuzz_loadrom: the program loader; jx_fuzz_image:
-# the engine's image decoding).
+# the engine's image decoding; jx_fuzz_lifetimes: sequences of calls on the engine's objects,
+# with a real window under Xvfb).
 #
 #   ./fuzz.sh [--target NAME] [seconds]
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
-FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image)
+FUZZ_TARGETS=(chip8_fuzz_cycles chip8_fuzz_loadrom jx_fuzz_image jx_fuzz_lifetimes)
 
 usage() {
   echo "usage: $0 [--target NAME] [seconds]" >&2
@@ -45,8 +46,16 @@ esac
 # The tree of the preset "fuzz".
 BUILD="$ROOT/build/fuzz"
 
+# The object-model target opens a real window.
+RUNNER=()
+if [ "$TARGET" = jx_fuzz_lifetimes ]; then
+  RUNNER=("${XVFB[@]}")
+fi
+
 build_fuzzers() {
-  install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
+  local display=()
+  [ ${#RUNNER[@]} -gt 0 ] && display=(xvfb xauth)
+  install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${display[@]}"
   configure_preset fuzz
   build_preset fuzz --target "$TARGET"
 }
@@ -65,7 +74,7 @@ run_fuzzer() {
   local start=$SECONDS
   set +e
   LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    "${RUNNER[@]}" "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
     tee "$log" | grep --line-buffered -E '^#[0-9]+[[:space:]]+pulse|^Done|ERROR|^SUMMARY'
   local status=${PIPESTATUS[0]}
@@ -79,6 +88,9 @@ run_fuzzer() {
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -n 1)"
   echo "Runs: ${runs:-unknown} in $((SECONDS - start)) s"
+  local coverage
+  coverage="$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$log" | tail -n 1)"
+  echo "Coverage at the end: ${coverage:-unknown}"
   if [ "$status" -eq 0 ]; then
     echo "Findings: none"
   else

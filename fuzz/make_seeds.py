@@ -112,3 +112,69 @@ image("side-at-limit", png(16384, 1, 0, 1, [(0, [0x55] * 2048)]))
 image("side-over-limit", png(16385, 1, 0, 1, [(0, [0x55] * 2049)]))
 image("pixels-over-limit", png(8192, 8193, 0, 1, [(0, [0] * 1024)]))
 image("not-an-image", b"this is not a picture")
+
+
+# The object model: operation sequences (see jx_fuzz_lifetimes.cpp for the opcodes).
+WINDOW, CLOSE, NEW, FACTORY, DELETE, DELETE_OBJECT, UNLINK, LINK, DESTROY, UPLOAD = range(10)
+SCREEN_SHADER, DEFAULT_SCREEN, FRAME, CLEAR, DELETE_DEFAULT, UNLINK_DEFAULT, TEARDOWN, INITIALIZE = range(10, 18)
+OWNING_POLYGON, SLOT_COPY = 18, 19
+SHADER, TEXTURE, VERTEX_ARRAY, RENDER_TEXTURE, CANVAS = range(5)
+A, B, DEFAULT_VA, DEFAULT_TEXTURED, DEFAULT_COLORED = range(5)
+
+
+def calls(*steps):
+    return [byte for step in steps for byte in step]
+
+
+def lifetimes(directory, name, *steps):
+    target = "jx_fuzz_lifetimes"
+    path = os.path.join(HERE, directory, target)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name), "wb") as f:
+        f.write(bytes(calls(*steps)))
+
+
+# Seeds: every call at least once, on every kind.
+lifetimes("corpus", "every-kind-new-and-deleted",
+          (WINDOW, 0), (NEW, 0, SHADER, 1), (NEW, 1, TEXTURE, 9), (NEW, 2, VERTEX_ARRAY, 0),
+          (NEW, 3, RENDER_TEXTURE, 10), (NEW, 4, CANVAS, 3), (NEW, 5, SHADER, 0), (NEW, 5, TEXTURE, 0),
+          (UPLOAD, 2, 3), (FRAME, 0, 4, 2), (CLEAR, 3, 10, 200), (CLEAR, 4, 1, 2),
+          (DELETE, 0), (DELETE, 3), (DELETE, 4), (FRAME, 0, 1, 2), (CLOSE, 0))
+lifetimes("corpus", "factories-compete-for-names",
+          (WINDOW, 0), (FACTORY, 0, TEXTURE, A, 1), (FACTORY, 1, SHADER, A, 1), (FACTORY, 2, SHADER, A, 0),
+          (FACTORY, 3, RENDER_TEXTURE, B, 2), (FACTORY, 4, VERTEX_ARRAY, DEFAULT_VA, 0),
+          (FACTORY, 5, TEXTURE, DEFAULT_TEXTURED, 0), (FRAME, 0, 3, 0), (DELETE_OBJECT, 0, A),
+          (DELETE_OBJECT, 0, DEFAULT_VA), (DELETE_OBJECT, 0, B), (CLOSE, 0), (WINDOW, 0), (FRAME, 0, 1, 1))
+lifetimes("corpus", "links-and-walks",
+          (WINDOW, 0), (NEW, 0, VERTEX_ARRAY, 0), (NEW, 1, RENDER_TEXTURE, 3), (NEW, 2, TEXTURE, 4),
+          (UNLINK, 1), (LINK, 1), (CLEAR, 1, 5, 6), (DESTROY, 0), (LINK, 2), (UPLOAD, 0, 7),
+          (SLOT_COPY, 2, 4), (DELETE, 4), (LINK, 0), (OWNING_POLYGON, 0), (TEARDOWN, 0), (INITIALIZE, 0),
+          (NEW, 3, CANVAS, 2), (FRAME, 0, 3, 3), (CLOSE, 0))
+lifetimes("corpus", "screen-shaders-and-defaults",
+          (WINDOW, 0), (FACTORY, 0, SHADER, A, 1), (SCREEN_SHADER, 0), (FRAME, 0, 0, 0), (NEW, 1, SHADER, 1),
+          (SCREEN_SHADER, 1), (DEFAULT_SCREEN, 0), (NEW, 2, CANVAS, 1), (UNLINK_DEFAULT, 1), (FRAME, 0, 2, 2),
+          (FACTORY, 3, SHADER, DEFAULT_TEXTURED, 1), (DELETE_DEFAULT, 2), (FRAME, 0, 2, 3), (CLOSE, 0),
+          (WINDOW, 0), (FRAME, 0, 2, 2))
+
+# One input per fault the object model once had; each also runs to the end of its own process.
+lifetimes("regressions", "destroy-after-unlink-and-delete",
+          (WINDOW, 0), (NEW, 0, VERTEX_ARRAY, 0), (NEW, 1, VERTEX_ARRAY, 0), (UNLINK, 0), (DELETE, 1), (DESTROY, 0))
+lifetimes("regressions", "destroy-after-teardown-and-delete",
+          (WINDOW, 0), (NEW, 0, VERTEX_ARRAY, 0), (NEW, 1, VERTEX_ARRAY, 0), (CLOSE, 0), (DELETE, 1), (WINDOW, 0),
+          (DESTROY, 0))
+lifetimes("regressions", "default-name-taken-then-new-engine",
+          (WINDOW, 0), (FACTORY, 0, TEXTURE, DEFAULT_TEXTURED, 1), (CLOSE, 0), (WINDOW, 0))
+lifetimes("regressions", "unlinked-default-replaced-by-name",
+          (WINDOW, 0), (UNLINK_DEFAULT, 1), (FACTORY, 0, SHADER, DEFAULT_TEXTURED, 1), (CLOSE, 0), (WINDOW, 0))
+lifetimes("regressions", "default-name-taken-then-chain-restarted",
+          (WINDOW, 0), (FACTORY, 0, RENDER_TEXTURE, DEFAULT_COLORED, 1), (TEARDOWN, 0), (INITIALIZE, 0))
+lifetimes("regressions", "canvas-shader-deleted-by-name",
+          (WINDOW, 0), (DELETE_DEFAULT, 1), (FACTORY, 0, SHADER, DEFAULT_TEXTURED, 1), (NEW, 1, CANVAS, 0),
+          (DELETE_OBJECT, 0, DEFAULT_TEXTURED), (DELETE, 0), (FRAME, 0, 1, 1))
+lifetimes("regressions", "canvas-shader-replaced-by-chain-restart",
+          (WINDOW, 0), (NEW, 1, CANVAS, 0), (TEARDOWN, 0), (INITIALIZE, 0), (FACTORY, 2, SHADER, A, 1),
+          (SCREEN_SHADER, 2), (FRAME, 0, 1, 1), (CLOSE, 0))
+lifetimes("regressions", "default-textured-shader-deleted-by-hand",
+          (WINDOW, 0), (NEW, 1, CANVAS, 0), (DELETE_DEFAULT, 1), (FRAME, 0, 1, 1), (CLOSE, 0))
+lifetimes("regressions", "released-vertex-array-uploaded-without-engine",
+          (WINDOW, 0), (NEW, 0, VERTEX_ARRAY, 0), (UPLOAD, 0, 3), (CLOSE, 0), (UPLOAD, 0, 1))

@@ -26,7 +26,9 @@ namespace JX
         : RenderTexture(resolution, coordinateScale)
     {
         m_DisplaySpace = displaySpace;
-        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_Shader);
+        // Only the lookup's report of a missing default: the shader itself is taken at each draw.
+        Shader* defaultShader = nullptr;
+        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);
     }
 
     Canvas::~Canvas() = default;

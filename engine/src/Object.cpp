@@ -1,8 +1,11 @@
 #include "OpenGL/Object.h"
 
 #include "Core/Logger.h"
+#include "Core/Window.h"
 #include "OpenGL/ObjectChain.h"
 #include "OpenGL/ObjectLibrary.h"
+
+#include <vector>
 
 namespace JX
 {
@@ -10,8 +13,11 @@ namespace JX
 
     Object::~Object()
     {
-        // Whoever deletes a named object, its name goes with it.
+        // Engine classes have unlinked already; an object of a class that did not still must
+        // not leave the chain pointing at freed memory.
+        unlink();
         ObjectLibrary::Forget(this);
+        Window::ForgetDeleted(this);
     }
 
     void Object::bind()
@@ -54,14 +60,12 @@ namespace JX
 
     void Object::destroy()
     {
+        // The objects to release are fixed before the first release: a release may unlink
+        // another member (a render texture its colour texture), which takes that member's links.
+        std::vector<Object*> objects;
         for (Object* object = this; object != nullptr; object = object->m_Next)
-        {
-            if (!object->m_IsLinked)
-                continue;
-            object->release();
-            object->m_IsLinked = false;
-            // UnLink leaves the object's own links alone, so the walk can go on from it.
-            ObjectChain::UnLink(object);
-        }
+            objects.push_back(object);
+        for (Object* object : objects)
+            object->unlink();
     }
 }

@@ -91,7 +91,9 @@ namespace JX
             object->m_Next->m_Previous = object->m_Previous;
         if (object == ChainTail)
             ChainTail = object->m_Previous;
-        // NOTE: the object's own links stay as they were: Object::destroy() walks on from them.
+        // Out of the chain, an object keeps no neighbours: they may be deleted before it is.
+        object->m_Previous = nullptr;
+        object->m_Next = nullptr;
     }
 
     Object* ObjectChain::GetNext(const Object* object)

@@ -7,61 +7,31 @@
 #include "OpenGL/VertexArray.h"
 #include "DefaultEntries.h"
 
-#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-// Definition order is construction order: the map, the logger, then the default geometry.
-std::unordered_map<std::string, JX::Object*> JX::ObjectLibrary::Library;
+// Definition order is construction order: the logger, then the default geometry.
 JX::Logger JX::ObjectLibrary::Logger("ObjectLibrary");
 
 namespace
 {
-    // Objects the library no longer names but still owns: released objects of an engine that
-    // was shut down (render targets, canvases and callers may still point to them) and objects
-    // whose name a factory of another type took over. Deleted at exit, or earlier by anyone.
-    std::vector<JX::Object*> RetiredObjects;
-
-    // Set by the exit clean-up: from then on the map and the list above are not touched again.
-    bool ExitCleanupStarted = false;
-
-    // Drops a pointer to an object that a shutdown released.
-    template <typename T>
-    void ForgetIfReleased(T*& pointer)
+    // What the library knows of an object it owns.
+    struct Ownership
     {
-        if (pointer != nullptr && !pointer->isLinked())
-            pointer = nullptr;
+        bool named = false; //!< Whether `name` is the object's entry in the library
+        std::string name;   //!< Its name while named
+    };
+
+    // Every object a factory constructed and nobody deleted yet, named or not. Never destroyed:
+    // an object deleted during the static clean-up at exit still finds it, and what the library
+    // owns at exit stays reachable (a leak checker does not count it lost).
+    std::unordered_map<const JX::Object*, Ownership>& Owned()
+    {
+        static auto* owned = new std::unordered_map<const JX::Object*, Ownership>();
+        return *owned;
     }
-
-    // Drops a pointer to the object at `address`, whose derived part may already be destroyed.
-    template <typename T>
-    void ClearIfAt(T*& pointer, const void* address)
-    {
-        if (static_cast<const void*>(pointer) == address)
-            pointer = nullptr;
-    }
-
-    // At exit, after the window has torn the chain down, the library's objects are inert:
-    // deleting them makes no GL call. Objects still live (the engine never shut down) are left.
-    // Defined after the map, so it runs before the map is destroyed.
-    struct ExitCleanup
-    {
-        ~ExitCleanup()
-        {
-            std::vector<JX::Object*> objects = JX::ObjectLibrary::TakeEntriesForExit();
-            objects.insert(objects.end(), RetiredObjects.begin(), RetiredObjects.end());
-            RetiredObjects.clear();
-            // The deletions below must not reach back into the map or the list.
-            ExitCleanupStarted = true;
-            for (JX::Object* object : objects)
-            {
-                if (object != nullptr && !object->isLinked())
-                    delete object;
-            }
-        }
-    } ExitCleanupAtExit;
 }
 
 // The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
@@ -132,6 +102,34 @@ namespace JX
     Shader* ObjectLibrary::DefaultTexturedShader = nullptr;
     Shader* ObjectLibrary::DefaultColoredShader = nullptr;
 
+    namespace
+    {
+        // The object under `name` if it is a T, else null; no lookup warning.
+        template <typename T>
+        T* NamedAs(const std::unordered_map<std::string, Object*>& library, const std::string& name)
+        {
+            const auto it = library.find(name);
+            return it != library.end() ? dynamic_cast<T*>(it->second) : nullptr;
+        }
+
+        // The object keeps its owner (the library) and loses its name.
+        void Unname(std::unordered_map<std::string, Object*>& library, Object* object)
+        {
+            const auto it = Owned().find(object);
+            if (it == Owned().end() || !it->second.named)
+                return;
+            library.erase(it->second.name);
+            it->second.named = false;
+            it->second.name.clear();
+        }
+    }
+
+    std::unordered_map<std::string, Object*>& ObjectLibrary::Library()
+    {
+        static auto* library = new std::unordered_map<std::string, Object*>();
+        return *library;
+    }
+
     template <typename T, typename... Args>
     T* ObjectLibrary::create(const std::string& name, Args&&... args)
     {
@@ -143,17 +141,16 @@ namespace JX
             return existing;
         }
 
-        // What the name held (released by a shutdown, or of another type and still live) is
-        // not deleted: others may point to it. It is retired, and deleted at exit once inert.
-        const auto it = Library.find(name);
-        if (it != Library.end())
-        {
-            RetiredObjects.push_back(it->second);
-            Library.erase(it);
-        }
+        // What held the name (another kind, or released) stays the library's, unnamed: others
+        // may still point to it.
+        const auto it = Library().find(name);
+        if (it != Library().end())
+            Unname(Library(), it->second);
 
         T* object = new T(std::forward<Args>(args)...);
-        Library[name] = object;
+        Library()[name] = object;
+        Owned()[object] = Ownership{true, name};
+        refreshDefaults();
         Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
         return object;
     }
@@ -168,7 +165,7 @@ namespace JX
             return false;
         }
 
-        // The engine keeps its own pointers to the defaults (render textures, the window).
+        // The engine draws with the defaults; only a plain delete of them is the caller's to make.
         if (object == DefaultVertexArray || object == DefaultTexturedShader || object == DefaultColoredShader)
         {
             Logger.Log("Object " + name + " cannot be removed from the library!", JX::Logger::LOG_WARNING);
@@ -221,82 +218,53 @@ namespace JX
         return create<RenderTexture>(name, size, coordinateScale);
     }
 
-    template <typename T>
-    void ObjectLibrary::retireReleasedDefault(T*& entry, const std::string& name)
+    void ObjectLibrary::refreshDefaults()
     {
-        if (entry == nullptr || entry->isLinked())
-            return;
-        const auto it = Library.find(name);
-        if (it != Library.end() && it->second == entry)
-            Library.erase(it);
-        RetiredObjects.push_back(entry);
-        entry = nullptr;
+        const auto& library = Library();
+        DefaultVertexArray = NamedAs<VertexArray>(library, "DefaultVertexArray");
+        DefaultTexturedShader = NamedAs<Shader>(library, "DefaultTexturedShader");
+        DefaultColoredShader = NamedAs<Shader>(library, "DefaultColoredShader");
+        RenderTexture::DefaultVertexArray = DefaultVertexArray;
+        RenderTexture::DefaultTexturedShader = DefaultTexturedShader;
+        RenderTexture::DefaultColoredShader = DefaultColoredShader;
     }
 
     void ObjectLibrary::Forget(const Object* object)
     {
-        if (ExitCleanupStarted)
+        // One lookup: most objects (colour textures, the caller's own) were never the library's.
+        const auto it = Owned().find(object);
+        if (it == Owned().end())
             return;
-
-        // An object has at most one name: every factory call constructs a new object.
-        for (auto it = Library.begin(); it != Library.end(); ++it)
-        {
-            if (it->second == object)
-            {
-                Library.erase(it);
-                break;
-            }
-        }
-        RetiredObjects.erase(std::remove(RetiredObjects.begin(), RetiredObjects.end(), object), RetiredObjects.end());
-
-        // The object's derived part is already gone: the typed pointers are compared as plain
-        // addresses (Object is the first and only base of every kind).
-        const void* address = object;
-        ClearIfAt(DefaultVertexArray, address);
-        ClearIfAt(DefaultTexturedShader, address);
-        ClearIfAt(DefaultColoredShader, address);
-        ClearIfAt(RenderTexture::DefaultVertexArray, address);
-        ClearIfAt(RenderTexture::DefaultTexturedShader, address);
-        ClearIfAt(RenderTexture::DefaultColoredShader, address);
-    }
-
-    std::vector<Object*> ObjectLibrary::TakeEntriesForExit()
-    {
-        std::vector<Object*> objects;
-        for (auto& [name, object] : Library)
-            objects.push_back(object);
-        Library.clear();
-        return objects;
+        const bool named = it->second.named;
+        if (named)
+            Library().erase(it->second.name);
+        Owned().erase(it);
+        if (named)
+            refreshDefaults();
     }
 
     void ObjectLibrary::InitializeDefaultEntries()
     {
         // An engine brought up again after a shutdown gets fresh defaults: the old ones were
-        // released with the old context. Render textures follow the library's pointers.
-        retireReleasedDefault(DefaultVertexArray, "DefaultVertexArray");
-        retireReleasedDefault(DefaultTexturedShader, "DefaultTexturedShader");
-        retireReleasedDefault(DefaultColoredShader, "DefaultColoredShader");
-        ForgetIfReleased(RenderTexture::DefaultVertexArray);
-        ForgetIfReleased(RenderTexture::DefaultTexturedShader);
-        ForgetIfReleased(RenderTexture::DefaultColoredShader);
+        // released with the old context. They stay the library's, unnamed, for whoever points to them.
+        for (Object* entry : std::vector<Object*>{DefaultVertexArray, DefaultTexturedShader, DefaultColoredShader})
+        {
+            if (entry != nullptr && !entry->isLinked())
+                Unname(Library(), entry);
+        }
+        refreshDefaults();
 
         if (DefaultVertexArray == nullptr)
         {
-            DefaultVertexArray = CreateVertexArray("DefaultVertexArray");
-            DefaultVertexArray->addVertices(defaultVertices);
-            DefaultVertexArray->addTextureCoordinates(defaultTextureCoordinates);
-            DefaultVertexArray->addIndices(defaultIndices);
-            DefaultVertexArray->uploadVertexArrayData();
+            VertexArray* quad = CreateVertexArray("DefaultVertexArray");
+            quad->addVertices(defaultVertices);
+            quad->addTextureCoordinates(defaultTextureCoordinates);
+            quad->addIndices(defaultIndices);
+            quad->uploadVertexArrayData();
         }
         if (DefaultTexturedShader == nullptr)
-        {
-            DefaultTexturedShader = CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource,
-                                                 defaultTexturedFragmentShaderSource);
-        }
+            CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource);
         if (DefaultColoredShader == nullptr)
-        {
-            DefaultColoredShader = CreateShader("DefaultColoredShader", defaultColoredVertexShaderSource,
-                                                defaultColoredFragmentShaderSource);
-        }
+            CreateShader("DefaultColoredShader", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
     }
 }

@@ -277,7 +277,7 @@ namespace JX
         Window* window = Window::GetInstance();
         if (window == nullptr || canvas == nullptr)
             return;
-        Shader* shader = canvas->m_Shader;
+        Shader* shader = DefaultTexturedShader;
         if (shader == nullptr || DefaultVertexArray == nullptr)
             return;
 

@@ -148,6 +148,9 @@ namespace JX
 
     void VertexArray::uploadVertexArrayData()
     {
+        // A released array has no buffers to fill, and perhaps no context either.
+        if (!isLinked())
+            return;
         // The attribute and element-buffer state lands in this vertex array object.
         bind();
 

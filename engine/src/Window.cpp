@@ -35,13 +35,6 @@ namespace JX
                 return std::numeric_limits<int>::max();
             return static_cast<int>(value);
         }
-
-        // The window owns the screen shaders it is handed, never the library's default one.
-        void DeleteScreenShader(Shader* shader)
-        {
-            if (shader != nullptr && shader != ObjectLibrary::DefaultTexturedShader)
-                delete shader;
-        }
     }
 
     Window* Window::Instance = nullptr;
@@ -96,7 +89,7 @@ namespace JX
         // Released while the context is still current.
         delete m_DisplayBuffer;
         m_DisplayBuffer = nullptr;
-        DeleteScreenShader(m_DisplayShader);
+        delete m_DisplayShader;
         m_DisplayShader = nullptr;
 
         ObjectChain::TearDown();
@@ -135,7 +128,10 @@ namespace JX
             calculateViewDestination(static_cast<int>(size.x), static_cast<int>(size.y));
 
         m_DisplayBuffer = new Canvas(resolution, coordinateScale);
-        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", m_DisplayShader);
+        // The lookup reports a missing default; the window keeps none of its own and presents
+        // with whatever the library's default is at the time (m_DisplayShader stays null).
+        Shader* defaultShader = nullptr;
+        ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);
         m_Timer.start();
         return true;
     }
@@ -222,7 +218,8 @@ namespace JX
         glCheck(glClear(GL_COLOR_BUFFER_BIT));
 
         // Without the library's defaults there is nothing to present with: bars only.
-        if (m_DisplayShader == nullptr || RenderTexture::DefaultVertexArray == nullptr)
+        Shader* const shader = getScreenShader();
+        if (shader == nullptr || RenderTexture::DefaultVertexArray == nullptr)
             return;
 
         const glm::mat4 projection =
@@ -231,7 +228,7 @@ namespace JX
             glm::translate(glm::mat4(1.0f),
                            glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
             glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
-        Detail::DrawQuad(*m_DisplayShader, *RenderTexture::DefaultVertexArray, projection, model, [this](Shader& s) {
+        Detail::DrawQuad(*shader, *RenderTexture::DefaultVertexArray, projection, model, [this](Shader& s) {
             s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
             s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
             s.setUniformVector4f(Shader::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
@@ -341,7 +338,14 @@ namespace JX
 
     Shader* Window::getScreenShader()
     {
-        return m_DisplayShader;
+        return m_DisplayShader != nullptr ? m_DisplayShader : ObjectLibrary::DefaultTexturedShader;
+    }
+
+    void Window::ForgetDeleted(const Object* object)
+    {
+        // Compared as addresses: the shader's derived part is already gone.
+        if (Instance != nullptr && static_cast<const void*>(Instance->m_DisplayShader) == object)
+            Instance->m_DisplayShader = nullptr;
     }
 
     void Window::setScreenShader(Shader* shader)
@@ -352,10 +356,11 @@ namespace JX
             return;
         }
         // Installing the current shader again must not delete the shader being kept.
-        if (shader == m_DisplayShader)
+        if (shader == getScreenShader())
             return;
-        DeleteScreenShader(m_DisplayShader);
-        m_DisplayShader = shader;
+        delete m_DisplayShader;
+        // The library's default is followed, never owned.
+        m_DisplayShader = shader != ObjectLibrary::DefaultTexturedShader ? shader : nullptr;
     }
 
     Color Window::getClearColor() { return m_ClearColor; }

@@ -42,6 +42,26 @@ TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
     }
 }
 
+// The object model's exit cases, each a whole program run to its end: defaults that lost their
+// names (to another kind, to a replacement of a released one, to a chain started again),
+// objects the library no longer names deleted by hand, and objects still in use at exit.
+TEST(EngineProcess, RunsToItsEndWhateverBecameOfTheLibrarysObjects)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const std::string mode : {"default-name-taken", "default-unlinked-replaced", "default-name-taken-chain-restart",
+                                   "unnamed-deleted", "live-at-exit"})
+    {
+        SCOPED_TRACE(mode);
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        ASSERT_TRUE(program.wait(120)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
+        const std::string output = program.output();
+        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("GL call at exit"), std::string::npos) << output;
+        ExpectNoSanitizerReport(program.errors());
+    }
+}
+
 // The executable's directory is found whole, also beyond the lengths of fixed buffers.
 TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
 {

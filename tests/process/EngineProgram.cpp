@@ -3,7 +3,10 @@
 //   jx_engine_program screen-shader      a library shader handed to the window, then exit
 //   jx_engine_program shutdown           named objects deleted every way, two engines, then exit
 //   jx_engine_program working-directory  prints the executable's directory
+//   jx_engine_program default-name-taken | default-unlinked-replaced | default-name-taken-chain-restart
+//                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 #include "Core/FileSystem.h"
+#include "OpenGL/ObjectChain.h"
 #include "Core/Window.h"
 #include "OpenGL/Drawables.h"
 #include "OpenGL/ObjectLibrary.h"
@@ -12,7 +15,11 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 
+#include <glad/gl.h>
+
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace
@@ -81,6 +88,89 @@ void main() { FragColor = u_color; }
         std::fflush(stdout);
         return 0;
     }
+
+    // Every way a default can lose its name, each ended normally: nothing is deleted twice at exit.
+    int DefaultNameTaken()
+    {
+        if (StartEngine() == nullptr)
+            return 2;
+        JX::ObjectLibrary::CreateTexture("DefaultTexturedShader", JX::Vector2u(1, 1), 4);
+        delete JX::Window::GetInstance();
+        if (StartEngine() == nullptr)
+            return 2;
+        delete JX::Window::GetInstance();
+        return 0;
+    }
+
+    int DefaultUnlinkedReplaced()
+    {
+        if (StartEngine() == nullptr)
+            return 2;
+        JX::ObjectLibrary::DefaultTexturedShader->unlink();
+        JX::ObjectLibrary::CreateShader("DefaultTexturedShader", VertexSource, FragmentSource);
+        delete JX::Window::GetInstance();
+        if (StartEngine() == nullptr)
+            return 2;
+        delete JX::Window::GetInstance();
+        return 0;
+    }
+
+    int DefaultNameTakenChainRestart()
+    {
+        if (StartEngine() == nullptr)
+            return 2;
+        JX::ObjectLibrary::CreateRenderTexture("DefaultColoredShader", JX::Vector2u(4, 4));
+        JX::ObjectChain::TearDown();
+        JX::ObjectChain::Initialize();
+        delete JX::Window::GetInstance();
+        return 0;
+    }
+
+    // Objects the library owns without naming them (an old default, one whose name another kind
+    // took), deleted by hand before the end: the exit must not reach them again.
+    int UnnamedDeleted()
+    {
+        if (StartEngine() == nullptr)
+            return 2;
+        JX::Shader* oldDefault = JX::ObjectLibrary::DefaultColoredShader;
+        JX::Texture* texture = JX::ObjectLibrary::CreateTexture("A", JX::Vector2u(2, 2), 4);
+        JX::ObjectLibrary::CreateShader("A", VertexSource, FragmentSource);
+        delete texture;
+        delete JX::Window::GetInstance();
+        if (StartEngine() == nullptr)
+            return 2;
+        delete oldDefault;
+        delete JX::Window::GetInstance();
+        return 0;
+    }
+
+    void ReportGlCallAtExit(...)
+    {
+        std::printf("GL call at exit\n");
+        std::fflush(stdout);
+    }
+
+    // Objects still in use at exit (the engine never shut down) are left alone: any deletion
+    // would reach GL, whose deleting entry points now report themselves.
+    int LiveAtExit()
+    {
+        JX::Window* window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        JX::ObjectLibrary::CreateTexture("Kept", JX::Vector2u(2, 2), 4);
+        JX::ObjectLibrary::CreateRenderTexture("KeptTarget", JX::Vector2u(4, 4));
+        window->setScreenShader(JX::ObjectLibrary::CreateShader("Screen", VertexSource, FragmentSource));
+        JX::ObjectLibrary::CreateTexture("DefaultTexturedShader", JX::Vector2u(1, 1), 4);
+        window->beginFrame();
+        window->endFrame();
+        glad_glDeleteProgram = reinterpret_cast<PFNGLDELETEPROGRAMPROC>(&ReportGlCallAtExit);
+        glad_glDeleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(&ReportGlCallAtExit);
+        glad_glDeleteTextures = reinterpret_cast<PFNGLDELETETEXTURESPROC>(&ReportGlCallAtExit);
+        glad_glDeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(&ReportGlCallAtExit);
+        glad_glDeleteVertexArrays = reinterpret_cast<PFNGLDELETEVERTEXARRAYSPROC>(&ReportGlCallAtExit);
+        glad_glDeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(&ReportGlCallAtExit);
+        return 0;
+    }
 }
 
 int main(int argc, char** argv)
@@ -90,6 +180,21 @@ int main(int argc, char** argv)
         return ScreenShader();
     if (mode == "shutdown")
         return Shutdown();
+    const std::map<std::string, std::function<int()>> lifetimes = {
+        {"default-name-taken", DefaultNameTaken},
+        {"default-unlinked-replaced", DefaultUnlinkedReplaced},
+        {"default-name-taken-chain-restart", DefaultNameTakenChainRestart},
+        {"unnamed-deleted", UnnamedDeleted},
+        {"live-at-exit", LiveAtExit},
+    };
+    const auto lifetime = lifetimes.find(mode);
+    if (lifetime != lifetimes.end())
+    {
+        const int status = lifetime->second();
+        std::printf("%s finished\n", mode.c_str());
+        std::fflush(stdout);
+        return status;
+    }
     if (mode == "working-directory")
     {
         std::printf("%s\n", JX::FileSystem::GetWorkingDirectory().c_str());

@@ -13,6 +13,7 @@ struct GLFWwindow;
 namespace JX
 {
     class Canvas;
+    class Object;
     class Shader;
     struct Polygon;
     struct Sprite;
@@ -111,13 +112,15 @@ namespace JX
         /// Back to the windowed position and size saved by the last maximize (or at creation).
         void restore();
 
-        /// The shader that presents the display buffer in endFrame(); the library's default
-        /// textured shader at first.
+        /// The shader that presents the display buffer in endFrame(): the one handed to
+        /// setScreenShader, or else the library's current default textured shader (null while
+        /// there is none).
         /// @pointer_lifetime Owned by the window unless it is the library's default textured shader.
         Shader* getScreenShader();
         /// Replaces the shader that presents the display buffer; null is refused with a warning.
         /// @pointer_lifetime The window takes ownership of `shader` and deletes the one it replaces
-        /// (never the default).
+        /// (never the default). Deleted elsewhere meanwhile (a library shader), it is dropped and
+        /// the default is used again.
         void setScreenShader(Shader* shader);
         /// Colour the display buffer is cleared to by beginFrame(); opaque black at first.
         /// @{
@@ -146,11 +149,15 @@ namespace JX
         void calculateViewDestination(int width, int height);
 
     private:
+        friend class Object;
+        // Drops the screen shader if it is `object`, which is being deleted; called by ~Object.
+        static void ForgetDeleted(const Object* object);
+
         JX::Logger m_Logger{"Window"};          //!< Named "Window"
         static Window* Instance;                //!< The one window, or null
         GLFWwindow* m_Window = nullptr;         //!< GLFW handle, written by Context::Create
         Canvas* m_DisplayBuffer = nullptr;      //!< Owned
-        Shader* m_DisplayShader = nullptr;      //!< Owned unless it is the library's default
+        Shader* m_DisplayShader = nullptr;      //!< Owned; null: the library's default, not owned
         Color m_ClearColor{0, 0, 0, 255};       //!< Display buffer clear colour
         Timer m_Timer;                          //!< Frame timer
         bool m_ShouldKeepAspectRatio = false;   //!< Letterbox to the preferred ratio

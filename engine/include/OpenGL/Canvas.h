@@ -9,8 +9,10 @@ namespace JX
     class Shader;
 
     /// A render texture that knows where it is shown: a display space, as fractions of the
-    /// window's viewport rectangle, with the shader and tint used when it is drawn elsewhere
-    /// (the library's textured default shader and opaque white). Window::draw(Canvas*&) shows it.
+    /// window's viewport rectangle, with the tint used when it is drawn elsewhere (opaque white).
+    /// Window::draw(Canvas*&) shows it. It is drawn with the library's default textured shader
+    /// of the moment, so it never keeps a shader that may be deleted or replaced before it
+    /// (nothing is drawn while there is none).
     /// A canvas is valid (RenderTexture::isValid) under the same conditions as a render texture.
     /// NOTE: Construct and use only while the context is current and the chain is up.
     class Canvas : public RenderTexture
@@ -36,11 +38,10 @@ namespace JX
         Vector2f getMousePosition();
 
     private:
-        /// RenderTexture::draw(Canvas*) reads the shader and the tint.
+        /// RenderTexture::draw(Canvas*) reads the tint.
         friend class RenderTexture;
 
         Rectanglef m_DisplaySpace{0, 0, 1, 1}; //!< Part of the viewport, as fractions
-        Shader* m_Shader = nullptr;            //!< Used when drawn onto another target, not owned
         Color m_Color{255};                    //!< Tint when drawn onto another target
     };
 }

@@ -6,29 +6,35 @@ namespace JX
 {
     class Object;
 
-    // The intrusive list of every live GPU object, oldest first, behind a head object that
-    // the chain owns. Its teardown releases all of them while the context still exists.
-    // Static members only.
+    /// The intrusive list of every linked GPU object, oldest first, behind a head object that
+    /// the chain owns. It owns nothing else: it lists objects, their owners delete them (Object.h).
+    /// Its teardown releases all of them while the context still exists. Static members only.
     class ObjectChain
     {
     public:
-        ObjectChain() = delete;
+        ObjectChain() = delete; ///< Static members only.
 
-        // Brings the chain up and creates the library's default entries. NOTE: needs a current context.
+        /// Brings the chain up and creates the library's default entries where they are missing
+        /// or released. Warns and does nothing when already up. Needs a current context.
         static void Initialize();
-        // Releases every linked object, oldest first, deletes the head and takes the chain down.
-        // Objects are not deleted; they stay inert.
+        /// Releases every linked object, oldest first, deletes the head and takes the chain
+        /// down. Objects are not deleted: they stay inert, out of any chain, until their owners
+        /// delete them. Needs the context that the objects were made in to be current.
         static void TearDown();
-        // Appends an object at the tail; called by Object::link() only.
+        /// Appends an object at the tail; called by Object::link() only. While the chain is
+        /// down it warns and leaves the object out.
         static void Link(Object* object);
-        // Takes an object out of the chain, leaving its own links; called by Object only.
+        /// Takes an object out of the chain and clears its neighbours; called by Object only.
         static void UnLink(Object* object);
 
-        // State of the chain, for checks and tests.
+        /// Whether the chain is up.
         static bool GetIsInitialized() { return Initialized; }
+        /// The head object (never linked itself), or null while down.
+        /// @pointer_lifetime Owned by the chain; valid until TearDown().
         static Object* GetHead() { return ChainHead; }
+        /// The newest linked object, the head when none is linked, or null while down.
         static Object* GetTail() { return ChainTail; }
-        // The object after `object` in the chain, or null.
+        /// The object after `object` in the chain; null at the tail, outside the chain, or for null.
         static Object* GetNext(const Object* object);
 
     private:

@@ -7,7 +7,6 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace JX
 {
@@ -17,23 +16,40 @@ namespace JX
     class Texture;
     class VertexArray;
 
-    // The process-wide registry of named GPU objects. Static members only.
-    // @pointer_lifetime Objects created by the factories belong to the library until someone
-    // deletes them (DeleteObject, the window its screen shader, a polygon its vertex array, a
-    // plain delete); a name never outlives its object. Whatever is left is deleted at exit,
-    // once the window's shutdown has made it inert.
+    /// The process-wide registry of named GPU objects. Static members only.
+    ///
+    /// Ownership (the rule of Object.h, as the library sees it):
+    /// - The library owns every object its factories construct, from construction until
+    ///   someone deletes it: DeleteObject, a plain delete, the window (a screen shader handed
+    ///   to it) or a polygon (a vertex array handed to it with shouldDeleteVA). Whoever deletes
+    ///   it, the library learns of it: the name goes with the object. A polygon does not learn
+    ///   when its vertex array is deleted elsewhere, so an object handed to a polygon must then be
+    ///   deleted by the polygon only.
+    /// - A name is given by a factory to the object it constructs, and to no other. An object
+    ///   loses its name when it is deleted, or when a factory of another kind (or one replacing a
+    ///   released object) gives the name to a new object; the old object stays the library's,
+    ///   unnamed, until someone deletes it.
+    /// - The three default pointers are not owners: each is the object that its built-in name
+    ///   ("DefaultVertexArray", "DefaultTexturedShader", "DefaultColoredShader") holds when that
+    ///   object is of the default's kind, and null otherwise. They change only with the names
+    ///   (so never point to a deleted object), and RenderTexture's copies follow them.
+    /// - Nothing is deleted at exit: objects still alive then are left as they are (inert once
+    ///   the window has shut down), and the library's tables are never destroyed, so deleting an
+    ///   object during the static clean-up at exit is safe.
     class ObjectLibrary
     {
     public:
-        ObjectLibrary() = delete;
+        ObjectLibrary() = delete; ///< Static members only.
 
-        // Looks `name` up as a T (any non-null object for T = Object). On success stores it in
-        // `object` and returns true; otherwise logs a warning, leaves `object` alone and returns false.
+        /// Looks `name` up as a T (any non-null object for T = Object). On success stores it in
+        /// `object` and returns true; otherwise logs a warning, leaves `object` alone and returns false.
+        /// @pointer_lifetime The object stays its owner's (see the class comment).
         template <typename T>
         static bool FindObject(std::string name, T*& object)
         {
-            const auto it = Library.find(name);
-            if (it == Library.end())
+            const auto& library = Library();
+            const auto it = library.find(name);
+            if (it == library.end())
             {
                 Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
                 return false;
@@ -48,52 +64,63 @@ namespace JX
             return true;
         }
 
-        // Deletes the object registered as `name` and forgets the name. The three default
-        // entries are refused (the engine keeps pointers to them). Returns whether it deleted.
+        /// Deletes the object registered as `name` (the name goes with it) and returns true. The
+        /// three default entries are refused with a warning, as is a missing name; both return
+        /// false. Deleting a live object makes GL calls: the context must still be current.
         static bool DeleteObject(std::string name);
 
-        // Factories: each returns the object registered as `name` afterwards, never null. When a
-        // live object of the same type already has the name, it is returned and nothing is
-        // constructed; one released by an engine shutdown is replaced by a fresh object.
-        // NOTE: These need a current context and the chain up.
-        // File paths must be std::string: two C strings select the source overload.
-        static Shader* CreateShader(std::string name, std::string vertexPath, std::string fragmentPath);
-        static Shader* CreateShader(std::string name, const char* vertexSource, const char* fragmentSource);
-        static Texture* CreateTexture(std::string name, std::string path);
-        static Texture* CreateTexture(std::string name, Image& image);
-        static Texture* CreateTexture(std::string name, Vector2u size, int channels);
-        static VertexArray* CreateVertexArray(std::string name);
-        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size);
-        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale);
+        /// @name Factories
+        /// Each returns the object registered as `name` afterwards, never null. When a
+        /// live object of the same type already has the name, it is returned and nothing is
+        /// constructed; otherwise a new object takes the name (see the class comment for the
+        /// object that held it).
+        /// NOTE: These need a current context and the chain up.
+        /// @pointer_lifetime Owned by the library until someone deletes it.
+        ///@{
 
-        // Creates the default quad and the default textured and coloured shaders where missing,
-        // or where the previous ones were released by an engine shutdown.
-        // Called by ObjectChain::Initialize only.
+        /// Reads both GLSL files; the paths must be std::string, as two C strings select the
+        /// source overload.
+        static Shader* CreateShader(std::string name, std::string vertexPath, std::string fragmentPath);
+        /// From two GLSL texts.
+        static Shader* CreateShader(std::string name, const char* vertexSource, const char* fragmentSource);
+        static Texture* CreateTexture(std::string name, std::string path);          ///< From an image file.
+        static Texture* CreateTexture(std::string name, Image& image);              ///< From an image's pixels.
+        static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
+        static VertexArray* CreateVertexArray(std::string name);                    ///< Empty geometry.
+        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size); ///< Scale = size in pixels.
+        /// With the given coordinate scale.
+        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale);
+        ///@}
+
+        /// Creates the default quad and the default textured and coloured shaders where missing,
+        /// or where the previous ones were released (an engine shut down, or unlink()); released
+        /// ones lose their names first and stay the library's.
+        /// Called by ObjectChain::Initialize only. Needs a current context.
         static void InitializeDefaultEntries();
 
-        // Empties the map and hands its objects to the exit clean-up; called at process exit only.
-        static std::vector<Object*> TakeEntriesForExit();
-
-        static VertexArray* DefaultVertexArray;   //!< "DefaultVertexArray": the unit quad
-        static Shader* DefaultTexturedShader;     //!< "DefaultTexturedShader"
-        static Shader* DefaultColoredShader;      //!< "DefaultColoredShader"
+        /// "DefaultVertexArray", the unit quad, or null. Read-only for callers.
+        static VertexArray* DefaultVertexArray;
+        /// "DefaultTexturedShader", or null. Read-only for callers.
+        static Shader* DefaultTexturedShader;
+        /// "DefaultColoredShader", or null. Read-only for callers.
+        static Shader* DefaultColoredShader;
 
     private:
         friend class Object;
 
-        // Drops every reference the library keeps to an object being destroyed; called by
-        // ~Object, so it compares addresses only.
+        /// Takes a deleted object out of the library: its name, its ownership, its default slot.
+        /// Called by ~Object, when the derived part is gone: addresses are compared, never cast.
         static void Forget(const Object* object);
 
-        // The shared factory algorithm: reuse an object of type T under `name`, or construct one.
+        /// The shared factory algorithm: reuse a live object of type T under `name`, or construct one.
         template <typename T, typename... Args>
         static T* create(const std::string& name, Args&&... args);
 
-        // Forgets a default entry released by a shutdown, keeping the object for whoever still points to it.
-        template <typename T>
-        static void retireReleasedDefault(T*& entry, const std::string& name);
+        /// Recomputes the three default pointers, and RenderTexture's copies, from the names.
+        static void refreshDefaults();
 
-        static std::unordered_map<std::string, Object*> Library; //!< Name to object, one per name
-        static JX::Logger Logger;                                 //!< Named "ObjectLibrary"
+        /// Name to object, one object per name. Never destroyed, like the record of owned objects.
+        static std::unordered_map<std::string, Object*>& Library();
+        static JX::Logger Logger; //!< Named "ObjectLibrary"
     };
 }
