@@ -5,6 +5,7 @@
 #include "Core/Image.h"
 #include "OpenGL/Canvas.h"
 #include "OpenGL/ObjectChain.h"
+#include "OpenGL/ObjectLibrary.h"
 #include "OpenGL/RenderTexture.h"
 #include "OpenGL/Shader.h"
 #include "OpenGL/Texture.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using JXTest::CaptureStdout;
@@ -103,6 +105,17 @@ static_assert(std::is_constructible_v<JX::Shader, const char (&)[4], const char 
 static_assert(!std::is_constructible_v<JX::Shader, const char*, std::string>);
 static_assert(!std::is_constructible_v<JX::Shader, std::string, const char*>);
 static_assert(!std::is_constructible_v<JX::Shader, std::string, const char (&)[4]>);
+
+// The library's shader factory refuses the same mix.
+template <typename Vertex, typename Fragment, typename = void>
+constexpr bool CanCreateShader = false;
+template <typename Vertex, typename Fragment>
+constexpr bool CanCreateShader<Vertex, Fragment,
+    std::void_t<decltype(JX::ObjectLibrary::CreateShader("", std::declval<Vertex>(), std::declval<Fragment>()))>> = true;
+static_assert(CanCreateShader<const char*, const char*>);
+static_assert(CanCreateShader<std::string, std::string>);
+static_assert(!CanCreateShader<const char*, std::string>);
+static_assert(!CanCreateShader<std::string, const char*>);
 
 TEST_F(FailureQuery, ShaderIsValidOnlyWhenItsProgramLinked)
 {

@@ -83,6 +83,12 @@ namespace JX
         static Shader* CreateShader(std::string name, std::string vertexPath, std::string fragmentPath);
         /// From two GLSL texts.
         static Shader* CreateShader(std::string name, const char* vertexSource, const char* fragmentSource);
+        /// A source and a path, or a path and a source: refused at compile time, as by Shader's
+        /// constructors. Both std::string for files, or both C strings for sources.
+        /// @{
+        static Shader* CreateShader(std::string name, const char* vertexSource, std::string fragmentPath) = delete;
+        static Shader* CreateShader(std::string name, std::string vertexPath, const char* fragmentSource) = delete;
+        /// @}
         static Texture* CreateTexture(std::string name, std::string path);          ///< From an image file.
         static Texture* CreateTexture(std::string name, Image& image);              ///< From an image's pixels.
         static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
