@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 install_missing "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 BUILD="$ROOT/build/bench"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_BENCHMARKS=ON -DCHIP8_BUILD_TESTS=OFF \
-  -DCHIP8_BUILD_FUZZERS=OFF -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
+  -DCHIP8_BUILD_FUZZERS=OFF -DCHIP8_BUILD_EXAMPLES=OFF -DCHIP8_DEBIAN_BUILDFLAGS=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS" >/dev/null
 
 exec "${XVFB[@]}" python3 "$ROOT/bench/figures.py" "$BUILD" "$@"

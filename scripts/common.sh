@@ -3,9 +3,10 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-# What building and running the emulator needs.
+# What building and running the emulator needs; dpkg-dev for dpkg-buildflags, which gives the
+# release build Debian's hardening flags.
 RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
-              libgl1-mesa-dri)
+              libgl1-mesa-dri dpkg-dev)
 # The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
@@ -43,11 +44,12 @@ configure_and_build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
-# build_release: the emulator and the bundled demo, optimised, in build/release; sets RELEASE.
+# build_release: the emulator and the bundled demo, optimised and hardened as the package's, in
+# build/release; sets RELEASE.
 build_release() {
   RELEASE="$ROOT/build/release"
   cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_BUILD_TYPE=Release -DCHIP8_BUILD_TESTS=OFF -DCHIP8_BUILD_FUZZERS=OFF \
-    -DCHIP8_BUILD_EXAMPLES=OFF >/dev/null
+    -DCHIP8_BUILD_EXAMPLES=OFF -DCHIP8_DEBIAN_BUILDFLAGS=ON >/dev/null
   cmake --build "$RELEASE" -j "$JOBS" --target chip8 demo_rom >/dev/null
 }
 
@@ -59,5 +61,7 @@ XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
 # What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
 # packages the program's libraries come from.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# Debian's own checker of packages (./package.sh --lintian, which ./test.sh runs).
+LINT_PACKAGES=(lintian)
 # What scripts/screenshots.sh adds: the X server and Xlib for reading windows back.
 SCREENSHOT_PACKAGES=(xvfb xauth libx11-dev)
