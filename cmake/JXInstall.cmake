@@ -32,6 +32,7 @@ function(jx_install_strip component path)
   if(ARGN STREQUAL "ARCHIVE")
     list(APPEND args --strip-debug --enable-deterministic-archives)
   endif()
+  list(JOIN args " " args)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" ${args} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${path}\"
@@ -163,7 +164,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libjx-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE chip8)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libglfw3-dev, libglm-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkg-config | pkgconf, cmake")
+# pkgconf: pkg-config itself is only a transitional package of it in Debian 13.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkgconf, cmake")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "JX, a small 2D engine over GLFW and OpenGL 3.3 (development files)
 Static library, headers, the CMake package JX (target JX::jx) and the
 pkg-config module jx of the engine the chip8 interpreter is built on:
