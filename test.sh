@@ -3,11 +3,12 @@
 # UndefinedBehaviorSanitizer (clang, which also builds and runs the fuzz targets). Then builds
 # the emulator and the engine example with every engine GL call checked (JX_GL_CHECK), which
 # adds glGetError calls to the call traces the tests compare, and runs the two programs alone.
-# Every build makes compiler warnings errors.
+# Every build makes compiler warnings errors. Last, builds the Debian packages and checks them
+# with lintian.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
-install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
 
 status=0
 # run_suite <name> <preset>: the preset's configure, build and test presets.
@@ -31,6 +32,11 @@ configure_preset gl-check
 build_preset gl-check --target chip8 chip8_demo jx_showcase
 echo "=== GL-checked programs ==="
 if ! "${XVFB[@]}" "$ROOT/scripts/gl_check_run.sh" "$ROOT/build/gl-check"; then
+  status=1
+fi
+
+echo "=== Debian packages: lintian ==="
+if ! bash "$ROOT/package.sh" --lintian; then
   status=1
 fi
 

@@ -4,17 +4,69 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Files installed compressed (the manual page, the changelog), as Debian ships them: gzip -9n,
+# which leaves the file's name and time out of the result, so equal inputs give equal bytes.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+set(JX_GZIP_DIR ${PROJECT_BINARY_DIR}/gzipped)
+set(JX_GZIPPED)
+# jx_gzip(<source> <name>): ${JX_GZIP_DIR}/<name>.gz, built with the default target.
+function(jx_gzip source name)
+  set(output ${JX_GZIP_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${JX_GZIP_DIR}/${name}
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${JX_GZIP_DIR}/${name}
+    DEPENDS ${source}
+    VERBATIM)
+  set(JX_GZIPPED ${JX_GZIPPED} ${output} PARENT_SCOPE)
+endfunction()
+
+# strip as Debian's packaging tools use it, for `cmake --install --strip` and the packages:
+# besides the symbols (executables) or the debugging data (static libraries), the compiler's
+# .comment and .note sections go, and archive members get no time or owner.
+# jx_install_strip(<component> <installed path relative to the prefix> [ARCHIVE])
+function(jx_install_strip component path)
+  if(NOT CMAKE_STRIP)
+    return()
+  endif()
+  set(args --remove-section=.comment --remove-section=.note)
+  if(ARGN STREQUAL "ARCHIVE")
+    list(APPEND args --strip-debug --enable-deterministic-archives)
+  endif()
+  list(JOIN args " " args)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" ${args} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${path}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${component})
+endfunction()
+
+# copyright and changelog.gz in share/doc/<package>, and the package's lintian overrides if it
+# has any: what Debian expects of every package.
+function(jx_install_package_docs component package)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${JX_GZIP_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/packaging/lintian/${package})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/${package}
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
+  endif()
+endfunction()
+
 # --- runtime ---------------------------------------------------------------------------------
 if(TARGET chip8)
   install(TARGETS chip8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  jx_install_strip(runtime ${CMAKE_INSTALL_BINDIR}/chip8)
 endif()
 install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
   DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
 # The manual page names the demo where this install puts it.
 set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
 configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/chip8.1
+jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
+install(FILES ${JX_GZIP_DIR}/chip8.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+add_custom_target(jx_gzipped ALL DEPENDS ${JX_GZIPPED})
+jx_install_package_docs(runtime chip8)
 
 # --- development -----------------------------------------------------------------------------
 # Consumers write #include "Core/Window.h", so include/JX is the include directory; the loader's
@@ -25,6 +77,10 @@ set(JX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JX)
 install(TARGETS jx jx_glad EXPORT JXTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${JX_INSTALL_INCLUDEDIR})
+foreach(lib jx glad)
+  jx_install_strip(development ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${lib}> ARCHIVE)
+endforeach()
+jx_install_package_docs(development libjx-dev)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/Core ${PROJECT_SOURCE_DIR}/engine/include/OpenGL
   DESTINATION ${JX_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
@@ -84,31 +140,41 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME chip8)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Chip8 developers")
-set(CPACK_PACKAGE_CONTACT "Chip8 developers <chip8@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CHIP-8 interpreter for Linux desktops")
+# No mailbox exists for the project yet: the reserved .invalid domain says so.
+set(CPACK_PACKAGE_CONTACT "Chip8 developers <nobody@chip8.invalid>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL runtime development)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The same bytes from the same sources: xz keeps no time stamps (gzip's header does), CPack takes
+# every member's time from SOURCE_DATE_EPOCH (./package.sh sets it), and directories get fixed
+# permissions whatever the umask.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# Each description's first line is the package's synopsis (no CPACK_PACKAGE_DESCRIPTION_SUMMARY,
+# which CPack would put in front of both).
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME chip8)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION games)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "CHIP-8 interpreter for Linux desktops
- Runs CHIP-8 program images in a window (OpenGL 3.3 over GLFW), with the
- sixteen-key keypad on the left-hand block of the keyboard. Includes a demo
- program and the chip8(1) manual page.")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION otherosfs)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "interpreter for 1970s CHIP-8 programs, in an OpenGL window
+Loads a CHIP-8 program image and runs it in a window (OpenGL 3.3 over GLFW),
+with the sixteen-key keypad on the left-hand block of the keyboard. Includes
+a demo program and the chip8(1) manual page.")
 # The libraries the program links are found by dpkg-shlibdeps. GLFW opens libGL and the Mesa
 # driver only at run time, so those are stated: without them no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libjx-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE chip8)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libglfw3-dev, libglm-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkg-config | pkgconf, cmake")
+# pkgconf: pkg-config itself is only a transitional package of it in Debian 13.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkgconf, cmake")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "JX, a small 2D engine over GLFW and OpenGL 3.3 (development files)
- Static library, headers, the CMake package JX (target JX::jx) and the
- pkg-config module jx of the engine the chip8 interpreter is built on:
- window, input, shaders, textures, vertex arrays, render targets, canvases.")
+Static library, headers, the CMake package JX (target JX::jx) and the
+pkg-config module jx of the engine the chip8 interpreter is built on:
+window, input, shaders, textures, vertex arrays, render targets, canvases.")
 
 include(CPack)

@@ -3,9 +3,10 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-# What building and running the emulator needs.
+# What building and running the emulator needs; dpkg-dev for dpkg-buildflags, which gives the
+# release build Debian's hardening flags.
 RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
-              libgl1-mesa-dri)
+              libgl1-mesa-dri dpkg-dev)
 # The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
@@ -71,5 +72,7 @@ XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
 # What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
 # packages the program's libraries come from, and doxygen for the API reference in libjx-dev.
 PACKAGE_PACKAGES=(dpkg-dev file doxygen)
+# Debian's own checker of packages (./package.sh --lintian, which ./test.sh runs).
+LINT_PACKAGES=(lintian)
 # What scripts/screenshots.sh adds: the X server and Xlib for reading windows back.
 SCREENSHOT_PACKAGES=(xvfb xauth libx11-dev)
