@@ -77,7 +77,7 @@ set(JX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JX)
 install(TARGETS jx jx_glad EXPORT JXTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${JX_INSTALL_INCLUDEDIR})
-foreach(lib jx glad)
+foreach(lib jx jx_glad)
   jx_install_strip(development ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${lib}> ARCHIVE)
 endforeach()
 jx_install_package_docs(development libjx-dev)
