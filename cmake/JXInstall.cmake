@@ -128,6 +128,12 @@ install(FILES ${PROJECT_BINARY_DIR}/jx.pc
 if(TARGET jx_docs)
   install(DIRECTORY ${JX_DOCS_OUTPUT_DIR}/html/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev/html COMPONENT development)
+  # Registered with doc-base, so documentation browsers list it; it names the installed paths.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/libjx-dev.doc-base.in
+    ${PROJECT_BINARY_DIR}/libjx-dev.doc-base @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/libjx-dev.doc-base
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME libjx-dev.libjx-dev-reference
+    COMPONENT development)
 endif()
 
 # --- Debian packages (./package.sh) ----------------------------------------------------------
