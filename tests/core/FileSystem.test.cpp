@@ -381,6 +381,25 @@ namespace
     {
         return JXTest::LogLine("ERROR", "FileSystem", "Image from " + path + " could not be loaded");
     }
+
+    // Either the file loaded as the expected 16 pixels (and is freed), or it was refused with
+    // the loader's error and no buffer.
+    void ExpectLoadedAs(ImageResult& result, bool loads, const std::vector<unsigned char>& pixels,
+                        const std::string& path)
+    {
+        EXPECT_EQ(result.loaded, loads);
+        if (loads)
+        {
+            ASSERT_NE(result.data, nullptr);
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), pixels);
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
+    }
 }
 
 TEST_F(FileSystemUntrusted, ReadFileRefusesAnythingButARegularFileWithoutWaiting)
@@ -590,18 +609,7 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesChunkLayoutsTheDecoderMishandles)
         SCOPED_TRACE(row.what);
         const std::string path = MakeFile("chunks.png", row.bytes);
         ImageResult result = ReadImageOf(path);
-        EXPECT_EQ(result.loaded, row.loads);
-        if (row.loads)
-        {
-            ASSERT_NE(result.data, nullptr);
-            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
-            std::free(result.data);
-        }
-        else
-        {
-            EXPECT_EQ(result.data, nullptr);
-            EXPECT_EQ(result.output, ImageFailure(path));
-        }
+        ExpectLoadedAs(result, row.loads, grey, path);
     }
 }
 
@@ -675,18 +683,7 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesAChunkClaimingOneBytePastTheEnd)
         bytes.replace(iend, 4, claim);
         const std::string path = MakeFile("claim.png", bytes);
         ImageResult result = ReadImageOf(path);
-        EXPECT_EQ(result.loaded, row.loads);
-        if (row.loads)
-        {
-            ASSERT_NE(result.data, nullptr);
-            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
-            std::free(result.data);
-        }
-        else
-        {
-            EXPECT_EQ(result.data, nullptr);
-            EXPECT_EQ(result.output, ImageFailure(path));
-        }
+        ExpectLoadedAs(result, row.loads, grey, path);
     }
 }
 
@@ -728,18 +725,7 @@ TEST_F(FileSystemUntrusted, ReadsThatStopShortOrAreInterrupted)
         {
             JXTest::ScriptedReads reads(image, row.steps);
             ImageResult result = ReadImageOf(image);
-            EXPECT_EQ(result.loaded, row.reads);
-            if (row.reads)
-            {
-                ASSERT_NE(result.data, nullptr);
-                EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 16), grey);
-                std::free(result.data);
-            }
-            else
-            {
-                EXPECT_EQ(result.data, nullptr);
-                EXPECT_EQ(result.output, ImageFailure(image));
-            }
+            ExpectLoadedAs(result, row.reads, grey, image);
         }
     }
 }
