@@ -67,7 +67,9 @@ build_release() {
 # A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.
 # -noreset: between two short-lived clients the server would otherwise reset, and a test that
 # connects during the reset is refused ("Failed to open display").
-XVFB=(xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
+# -nolisten local: no abstract socket, which is shared across chroots on one machine: clients try
+# it first, so two clean roots testing at once (each server on :99) would reach each other's.
+XVFB=(xvfb-run -a -s "-nolisten local -noreset -screen 0 1280x1024x24")
 
 # What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
 # packages the program's libraries come from, and doxygen for the API reference in libjx-dev.
