@@ -20,6 +20,19 @@ namespace
             EXPECT_EQ(errors.find(marker), std::string::npos) << errors;
     }
 
+    // Runs the engine program in `mode` to its end and checks that it ended cleanly: status 0,
+    // its "finished" line, no error line, no sanitizer report. Returns its standard output.
+    std::string RunToItsEnd(const std::string& mode)
+    {
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        EXPECT_TRUE(program.wait(120)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
+        const std::string output = program.output();
+        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        ExpectNoSanitizerReport(program.errors());
+        return output;
+    }
 }
 
 // The static clean-up runs after main returns: after the window deleted a library shader
@@ -31,14 +44,8 @@ TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
     for (const std::string mode : {"screen-shader", "shutdown"})
     {
         SCOPED_TRACE(mode);
-        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
-        ASSERT_TRUE(program.wait(120)) << "the program did not end";
-        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
-        const std::string output = program.output();
-        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        const std::string output = RunToItsEnd(mode);
         EXPECT_EQ(output.find("already in library"), std::string::npos) << output;
-        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
-        ExpectNoSanitizerReport(program.errors());
     }
 }
 
@@ -52,13 +59,8 @@ TEST(EngineProcess, RunsToItsEndWhateverBecameOfTheLibrarysObjects)
                                    "unnamed-deleted", "live-at-exit"})
     {
         SCOPED_TRACE(mode);
-        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
-        ASSERT_TRUE(program.wait(120)) << "the program did not end";
-        EXPECT_EQ(program.exitStatus(), 0) << program.errors();
-        const std::string output = program.output();
-        EXPECT_NE(output.find(mode + " finished\n"), std::string::npos) << output;
+        const std::string output = RunToItsEnd(mode);
         EXPECT_EQ(output.find("GL call at exit"), std::string::npos) << output;
-        ExpectNoSanitizerReport(program.errors());
     }
 }
 

@@ -141,13 +141,9 @@ namespace JXTest
 
     bool XInput::movePointer(WindowId window, int x, int y)
     {
-        if (!m_Display || !window)
-            return false;
-        const Window root = DefaultRootWindow(m_Display);
         int rootX = 0;
         int rootY = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(m_Display, window, root, x, y, &rootX, &rootY, &child))
+        if (!toRoot(window, x, y, rootX, rootY))
             return false;
         XTestFakeMotionEvent(m_Display, DefaultScreen(m_Display), rootX, rootY, CurrentTime);
         XSync(m_Display, False);
@@ -203,16 +199,21 @@ namespace JXTest
         return true;
     }
 
+    bool XInput::toRoot(WindowId window, int x, int y, int& rootX, int& rootY)
+    {
+        if (!m_Display || !window)
+            return false;
+        Window child = 0;
+        return XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), x, y, &rootX, &rootY, &child);
+    }
+
     bool XInput::sendButton(WindowId window, unsigned int button, bool down, int x, int y)
     {
-        if (!m_Display || !window || button == 0)
-            return false;
-        const Window root = DefaultRootWindow(m_Display);
         int rootX = 0;
         int rootY = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(m_Display, window, root, x, y, &rootX, &rootY, &child))
+        if (button == 0 || !toRoot(window, x, y, rootX, rootY))
             return false;
+        const Window root = DefaultRootWindow(m_Display);
         XEvent event{};
         event.xbutton.type = down ? ButtonPress : ButtonRelease;
         event.xbutton.display = m_Display;

@@ -66,6 +66,8 @@ namespace JXTest
         bool sendButton(WindowId window, unsigned int button, bool down, int x, int y);
 
     private:
+        // (x, y) of `window` on the root window; false without a connection or a window.
+        bool toRoot(WindowId window, int x, int y, int& rootX, int& rootY);
         bool keyEvent(KeySym keysym, bool down);
         bool buttonEvent(unsigned int button, bool down);
 
