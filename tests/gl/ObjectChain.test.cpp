@@ -56,15 +56,7 @@ namespace
         ~Bare() override { unlink(); }
     };
 
-    // The chain behind the head, in order.
-    std::vector<JX::Object*> ChainMembers()
-    {
-        std::vector<JX::Object*> members;
-        for (JX::Object* object = JX::ObjectChain::GetNext(JX::ObjectChain::GetHead()); object != nullptr;
-             object = JX::ObjectChain::GetNext(object))
-            members.push_back(object);
-        return members;
-    }
+    using JXTest::ChainMembers;
 
     // The context is up; each test brings the chain up itself.
     class ObjectChain : public JXTest::GlContextTest

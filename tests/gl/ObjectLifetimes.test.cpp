@@ -48,14 +48,7 @@ namespace
     const Pixel Red(255, 0, 0);
     const Pixel Black(0, 0, 0);
 
-    std::vector<JX::Object*> ChainMembers()
-    {
-        std::vector<JX::Object*> members;
-        for (JX::Object* object = JX::ObjectChain::GetNext(JX::ObjectChain::GetHead()); object != nullptr;
-             object = JX::ObjectChain::GetNext(object))
-            members.push_back(object);
-        return members;
-    }
+    using JXTest::ChainMembers;
 
     // The window's frame with a green canvas over the whole display buffer.
     JXTest::PixelBuffer FrameWithCanvas(JX::Window& window, JX::Canvas*& canvas)

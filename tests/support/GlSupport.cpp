@@ -341,4 +341,13 @@ namespace JXTest
         printed = true;
         std::cerr << GlDriverInfo() << std::flush;
     }
+
+    std::vector<JX::Object*> ChainMembers()
+    {
+        std::vector<JX::Object*> members;
+        for (JX::Object* object = JX::ObjectChain::GetNext(JX::ObjectChain::GetHead()); object != nullptr;
+             object = JX::ObjectChain::GetNext(object))
+            members.push_back(object);
+        return members;
+    }
 }

@@ -65,6 +65,8 @@ namespace JXTest
     // ---------------------------------------------------------------------------------------
     // The object chain's trace.
 
+    // The objects behind the chain's head, in link order.
+    std::vector<JX::Object*> ChainMembers();
     // An object's address as the chain prints it.
     std::string ObjectAddress(const JX::Object* object);
     // The line the chain writes when `object` links in / unlinks.
