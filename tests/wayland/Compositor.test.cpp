@@ -381,13 +381,6 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ChipEightInWeston, ::testing::Values(Output{1,
 
 TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
 {
-    // WARNING: in a clean Debian 13 root the pointer moved on weston's output window has not been
-    // reaching the probe (it never reports a move), at every scale; until that is understood the
-    // test runs only when asked for.
-    const char* const wanted = std::getenv("JX_TEST_WAYLAND_CURSOR");
-    if (wanted == nullptr || std::string(wanted) != "1")
-        GTEST_SKIP() << "pointer input through weston does not reach the program in a clean root yet; "
-                        "JX_TEST_WAYLAND_CURSOR=1 runs this test";
     const Output& output = GetParam();
     ChildProcess probe(CURSOR_PROBE, {"--width", std::to_string(output.windowWidth)}, m_Weston->clientEnvironment());
     ASSERT_TRUE(probe.waitForOutput("ready\n", StartSeconds)) << probe.output() << probe.errors();
@@ -417,13 +410,21 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
     {
         const int x = bar + point.x;
         SCOPED_TRACE(::testing::Message() << "pointer at (" << x << ", " << point.y << ") of the window");
-        // The output window has the output's pixels: logical units times the scale. The
-        // pointer arrives from a step away: where it enters the window, GLFW takes no position.
-        for (const int step : {3, 0})
-            ASSERT_TRUE(m_X.movePointer(m_Weston->window(), (left + x + step) * output.scale,
-                                        (top + point.y + step) * output.scale));
+        // The output window has the output's pixels: logical units times the scale. GLFW takes
+        // no position from the pointer entering its window, only from motion inside it, and
+        // weston may pick the window under the pointer only after a burst of moves, entering
+        // it at the last one. So the pointer keeps arriving from a step away until the probe
+        // reports the point, as it does once the window has the pointer.
         Probe seen;
-        const bool found = WaitFor([&] { return FindProbeLine(probe.output(), x, point.y, seen); }, FrameSeconds);
+        bool found = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds);
+        while (!found && std::chrono::steady_clock::now() < deadline)
+        {
+            for (const int step : {3, 0})
+                ASSERT_TRUE(m_X.movePointer(m_Weston->window(), (left + x + step) * output.scale,
+                                            (top + point.y + step) * output.scale));
+            found = WaitFor([&] { return FindProbeLine(probe.output(), x, point.y, seen); }, 0.25);
+        }
         ASSERT_TRUE(found) << "the probe never saw the cursor there; it printed:\n" << probe.output();
         constexpr float Tolerance = 1e-3f;
         EXPECT_NEAR(seen.windowX, point.windowX, Tolerance);
