@@ -96,11 +96,14 @@ namespace
         bool input; // the X server's pointer and keyboard reach it; without, it offers a seat
                     // with neither, and draws no pointer over the picture
         int windowWidth = 512; // of the probe's window; the emulator's is always 512 x 256
+        bool resized = false;  // the probe opens 512 wide and is then resized to windowWidth
     };
 
     // The output's size in the compositor's logical units, which are those of window sizes:
     // room for a 600 x 256 window under the shell's panel, and at scale 2 still within the
-    // test's 1280 x 1024 X screen (a window partly off the screen cannot be read back).
+    // test's 1280 x 1024 X screen (a window partly off the screen cannot be read back). The
+    // shell places a 512-wide window 103 from the left, and keeps that edge when the window
+    // grows: a window resized to 536 just fits.
     constexpr int OutputWidth = 640;
     constexpr int OutputHeight = 400;
 
@@ -287,14 +290,14 @@ namespace
         std::ostringstream text;
         text << "scale" << output.scale;
         if (output.windowWidth != 512)
-            text << "_width" << output.windowWidth;
+            text << (output.resized ? "_resizedTo" : "_width") << output.windowWidth;
         return text.str();
     }
 
     void PrintTo(const Output& output, std::ostream* out)
     {
         *out << "output scale " << output.scale << (output.input ? ", with input" : ", without input")
-             << ", window width " << output.windowWidth;
+             << (output.resized ? ", window resized to width " : ", window width ") << output.windowWidth;
     }
 
     class InWeston : public ::testing::TestWithParam<Output>
@@ -382,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ChipEightInWeston, ::testing::Values(Output{1,
 TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
 {
     const Output& output = GetParam();
-    ChildProcess probe(CURSOR_PROBE, {"--width", std::to_string(output.windowWidth)}, m_Weston->clientEnvironment());
+    ChildProcess probe(CURSOR_PROBE, {output.resized ? "--resize" : "--width", std::to_string(output.windowWidth)},
+                       m_Weston->clientEnvironment());
     ASSERT_TRUE(probe.waitForOutput("ready\n", StartSeconds)) << probe.output() << probe.errors();
     int left = 0;
     int top = 0;
@@ -444,5 +448,6 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EngineCursorInWeston,
-                         ::testing::Values(Output{1, true}, Output{2, true}, Output{2, true, 600}),
+                         ::testing::Values(Output{1, true}, Output{2, true}, Output{2, true, 600},
+                                           Output{2, true, 536, true}),
                          [](const ::testing::TestParamInfo<Output>& info) { return Describe(info.param); });

@@ -1,5 +1,6 @@
 // A program on the engine for the compositor tests: the emulator's window (512 x 256 showing
-// 64 x 32 units, aspect ratio kept; `--width W` makes it W wide, the picture between two bars)
+// 64 x 32 units, aspect ratio kept; `--width W` makes it W wide, the picture between two bars;
+// `--resize W` opens it 512 wide and makes it W wide before the first frame it announces)
 // with a canvas over the right half of the viewport that has 16 x 8 units of its own. It presents a frame on every loop and, whenever the cursor moves,
 // prints where the cursor maps in the display buffer and in the canvas:
 //
@@ -22,8 +23,11 @@
 int main(int argc, char** argv)
 {
     unsigned width = 512;
+    int resizeTo = 0;
     if (argc == 3 && std::strcmp(argv[1], "--width") == 0)
         width = static_cast<unsigned>(std::atoi(argv[2]));
+    else if (argc == 3 && std::strcmp(argv[1], "--resize") == 0)
+        resizeTo = std::atoi(argv[2]);
 
     JX::Window* window = JX::Window::CreateWindow("Cursor probe", JX::Vector2u(width, 256), JX::Vector2u(512, 256),
                                                   JX::Vector2f(64.0f, 32.0f), true);
@@ -42,6 +46,13 @@ int main(int argc, char** argv)
         window->beginFrame();
         window->draw(canvas);
         window->endFrame();
+        if (resizeTo > 0)
+        {
+            // After a first frame, as a user's resize comes to a window already shown.
+            window->setSize(JX::Vector2i(resizeTo, 256));
+            resizeTo = 0;
+            continue;
+        }
         if (!announced)
         {
             std::printf("ready\n");
