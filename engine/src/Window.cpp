@@ -209,10 +209,8 @@ namespace JX
         m_DisplayBuffer->unbind();
         // Pixels, like the viewport rectangle: the window size in screen coordinates is smaller
         // on a scaled display, and would show only the bottom-left part of the picture.
-        int width = 0;
-        int height = 0;
-        glfwGetFramebufferSize(m_Window, &width, &height);
-        glCheck(glViewport(0, 0, width, height));
+        const Vector2i framebuffer = getFramebufferSize();
+        glCheck(glViewport(0, 0, framebuffer.x, framebuffer.y));
         // The bars are black whatever the clear colour.
         glCheck(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
         glCheck(glClear(GL_COLOR_BUFFER_BIT));
@@ -223,7 +221,7 @@ namespace JX
             return;
 
         const glm::mat4 projection =
-            glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+            glm::ortho(0.0f, static_cast<float>(framebuffer.x), 0.0f, static_cast<float>(framebuffer.y), -1.0f, 1.0f);
         const glm::mat4 model = glm::scale(
             glm::translate(glm::mat4(1.0f),
                            glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
