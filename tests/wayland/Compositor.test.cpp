@@ -420,15 +420,16 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
         // it at the last one. So the pointer keeps arriving from a step away until the probe
         // reports the point, as it does once the window has the pointer.
         Probe seen;
-        bool found = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds);
-        while (!found && std::chrono::steady_clock::now() < deadline)
-        {
-            for (const int step : {3, 0})
-                ASSERT_TRUE(m_X.movePointer(m_Weston->window(), (left + x + step) * output.scale,
-                                            (top + point.y + step) * output.scale));
-            found = WaitFor([&] { return FindProbeLine(probe.output(), x, point.y, seen); }, 0.25);
-        }
+        bool moved = true;
+        const bool found = WaitFor(
+            [&] {
+                for (const int step : {3, 0})
+                    moved = moved && m_X.movePointer(m_Weston->window(), (left + x + step) * output.scale,
+                                                     (top + point.y + step) * output.scale);
+                return !moved || WaitFor([&] { return FindProbeLine(probe.output(), x, point.y, seen); }, 0.25);
+            },
+            FrameSeconds);
+        ASSERT_TRUE(moved) << "XTest could not move the pointer over weston's output window";
         ASSERT_TRUE(found) << "the probe never saw the cursor there; it printed:\n" << probe.output();
         constexpr float Tolerance = 1e-3f;
         EXPECT_NEAR(seen.windowX, point.windowX, Tolerance);
