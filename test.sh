@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, which also builds and runs the fuzz targets). Then builds
-# the emulator and the engine example with every engine GL call checked (JX_GL_CHECK), which
-# adds glGetError calls to the call traces the tests compare, and runs the two programs alone.
-# Every build makes compiler warnings errors. Last, builds the Debian packages and checks them
-# with lintian.
+# First checks the tree's formatting (scripts/lint.sh). Then builds and runs every test twice:
+# a normal build and one under AddressSanitizer and UndefinedBehaviorSanitizer (clang, which
+# also builds and runs the fuzz targets). Then builds the emulator and the engine example with
+# every engine GL call checked (JX_GL_CHECK), which adds glGetError calls to the call traces the
+# tests compare, and runs the two programs alone. Every build makes compiler warnings errors.
+# Last, builds the Debian packages and checks them with lintian.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
 
 status=0
+echo "=== Formatting ==="
+if ! "$ROOT/scripts/lint.sh"; then
+  status=1
+fi
+
 # run_suite <name> <preset>: the preset's configure, build and test presets.
 run_suite() {
   local name="$1" preset="$2"

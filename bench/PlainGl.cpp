@@ -187,7 +187,8 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
         glClear(GL_COLOR_BUFFER_BIT);
 
         // Cells in the front end's order: rows from the top, each from the left.
-        const glm::mat4 view = glm::ortho(0.0f, static_cast<float>(Columns), 0.0f, static_cast<float>(Rows), -1.0f, 1.0f);
+        const glm::mat4 view =
+            glm::ortho(0.0f, static_cast<float>(Columns), 0.0f, static_cast<float>(Rows), -1.0f, 1.0f);
         for (int i = 0; i < quads; ++i)
             DrawCell(scene, view, i % Columns, Rows - 1 - i / Columns % Rows);
 

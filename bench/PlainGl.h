@@ -11,9 +11,9 @@
 
 namespace PlainGl
 {
-    constexpr int Width = 512;   // window and display buffer, in pixels
+    constexpr int Width = 512; // window and display buffer, in pixels
     constexpr int Height = 256;
-    constexpr int Columns = 64;  // display cells
+    constexpr int Columns = 64; // display cells
     constexpr int Rows = 32;
     constexpr int Cells = Columns * Rows;
 
@@ -36,10 +36,10 @@ namespace PlainGl
         GLuint framebuffer = 0;
         GLuint texture = 0;
 
-        GLint projection = -1;        // locations in `colored`
+        GLint projection = -1; // locations in `colored`
         GLint model = -1;
         GLint color = -1;
-        GLint screenProjection = -1;  // locations in `textured`
+        GLint screenProjection = -1; // locations in `textured`
         GLint screenModel = -1;
         GLint screenSource = -1;
         GLint screenSampler = -1;

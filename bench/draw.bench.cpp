@@ -30,8 +30,8 @@ namespace
         int cell = 0;
         for (auto _ : state)
         {
-            pixel.position = JX::Vector2f(static_cast<float>(cell % PlainGl::Columns),
-                                          static_cast<float>(cell / PlainGl::Columns));
+            pixel.position =
+                JX::Vector2f(static_cast<float>(cell % PlainGl::Columns), static_cast<float>(cell / PlainGl::Columns));
             Window->draw(pixel);
             cell = (cell + 1) % PlainGl::Cells;
         }

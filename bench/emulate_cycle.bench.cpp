@@ -57,7 +57,8 @@ namespace
     // The three trace lines of the jump, written with one fwrite: the floor of a cycle.
     void BM_TraceWriteOnly(benchmark::State& state)
     {
-        static constexpr char Trace[] = "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n";
+        static constexpr char Trace[] =
+            "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n";
         for (auto _ : state)
             std::fwrite(Trace, 1, sizeof Trace - 1, stdout);
     }

@@ -13,6 +13,7 @@ unsigned char KEY_STATES[17];
 
 namespace
 {
+    // clang-format off
     constexpr int Keys[17] = {
         GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3, GLFW_KEY_4,
         GLFW_KEY_Q, GLFW_KEY_W, GLFW_KEY_E, GLFW_KEY_R,
@@ -20,6 +21,7 @@ namespace
         GLFW_KEY_Z, GLFW_KEY_X, GLFW_KEY_C, GLFW_KEY_V,
         GLFW_KEY_SPACE,
     };
+    // clang-format on
 
     // The trace of one instruction: the program counter in decimal, the word in hexadecimal.
     // Written here rather than taken from the machine, so the floor stays put when the machine's

@@ -39,8 +39,8 @@ namespace
         PlainGl::Redraw(scene, window, PlainGl::Cells);
         glFinish();
         const double atFrame = MonotonicMs();
-        std::printf("main=%.1f init=%.1f window=%.1f programs=%.1f frame=%.1f\n", atMain - spawnMs,
-                    atInit - spawnMs, atWindow - spawnMs, atBuild - spawnMs, atFrame - spawnMs);
+        std::printf("main=%.1f init=%.1f window=%.1f programs=%.1f frame=%.1f\n", atMain - spawnMs, atInit - spawnMs,
+                    atWindow - spawnMs, atBuild - spawnMs, atFrame - spawnMs);
         PlainGl::Destroy(scene);
         glfwTerminate();
         return 0;

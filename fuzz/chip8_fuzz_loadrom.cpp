@@ -74,21 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint64_t romSize = 0;
     switch (mode)
     {
-        case 0: romSize = size - 1; break;
-        case 1:
-            header = 2;
-            romSize = size >= 2 ? 3576 + data[1] % 16 : 3576;
-            break;
-        case 2:
-            header = 3;
-            romSize = size >= 3 ? uint64_t{data[1]} | uint64_t{data[2]} << 8 : 0;
-            break;
-        case 3:
-            header = 6;
-            if (size >= 6)
-                romSize = uint64_t{data[1]} | uint64_t{data[2]} << 8 | uint64_t{data[3]} << 16 |
-                          uint64_t{data[4]} << 24 | uint64_t{data[5] & 3u} << 32;
-            break;
+    case 0: romSize = size - 1; break;
+    case 1:
+        header = 2;
+        romSize = size >= 2 ? 3576 + data[1] % 16 : 3576;
+        break;
+    case 2:
+        header = 3;
+        romSize = size >= 3 ? uint64_t{data[1]} | uint64_t{data[2]} << 8 : 0;
+        break;
+    case 3:
+        header = 6;
+        if (size >= 6)
+            romSize = uint64_t{data[1]} | uint64_t{data[2]} << 8 | uint64_t{data[3]} << 16 | uint64_t{data[4]} << 24 |
+                      uint64_t{data[5] & 3u} << 32;
+        break;
     }
     const uint8_t* content = data + (header < size ? header : size);
     const size_t length = size - (header < size ? header : size);

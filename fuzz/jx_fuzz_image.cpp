@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     const bool flip = (input[0] & 1) != 0;
     const uint8_t* file = input + 1;
     const size_t length = size - 1;
-    if (ftruncate(ImageFd, 0) != 0 ||
-        (length > 0 && pwrite(ImageFd, file, length, 0) != static_cast<ssize_t>(length)))
+    if (ftruncate(ImageFd, 0) != 0 || (length > 0 && pwrite(ImageFd, file, length, 0) != static_cast<ssize_t>(length)))
         Fail("cannot write the image file");
 
     unsigned char* data = nullptr;

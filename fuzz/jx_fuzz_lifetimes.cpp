@@ -67,16 +67,18 @@ namespace
             Fail(what);
     }
 
-    const char* const VertexSource = "#version 330 core\n"
-                                     "layout (location = 0) in vec2 vertexPosition;\n"
-                                     "uniform mat4 u_projectionMatrix;\n"
-                                     "uniform mat4 u_modelMatrix;\n"
-                                     "void main() { gl_Position = u_projectionMatrix * u_modelMatrix * "
-                                     "vec4(vertexPosition, 0.0, 1.0); }\n";
-    const char* const FragmentSource = "#version 330 core\n"
-                                       "out vec4 FragColor;\n"
-                                       "uniform vec4 u_color;\n"
-                                       "void main() { FragColor = u_color; }\n";
+    const char* const VertexSource =
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "void main() { gl_Position = u_projectionMatrix * u_modelMatrix * "
+        "vec4(vertexPosition, 0.0, 1.0); }\n";
+    const char* const FragmentSource =
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "uniform vec4 u_color;\n"
+        "void main() { FragColor = u_color; }\n";
 
     // Names include the built-in ones, so that factories of every kind compete for them.
     const char* const NAMES[] = {"A", "B", "DefaultVertexArray", "DefaultTexturedShader", "DefaultColoredShader"};
@@ -110,10 +112,10 @@ namespace
     // Who deletes a tracked object, as the headers tell it.
     enum class Owner
     {
-        Caller,   // made with new here: this target deletes it
-        Library,  // a factory made it
-        Window,   // the display buffer, or a screen shader handed over
-        Internal  // a render texture's colour texture
+        Caller,  // made with new here: this target deletes it
+        Library, // a factory made it
+        Window,  // the display buffer, or a screen shader handed over
+        Internal // a render texture's colour texture
     };
 
     struct Tracked
@@ -130,10 +132,10 @@ namespace
     // left at exit stay reachable through it, as the engine's own tables keep theirs.
     struct Model
     {
-        std::vector<Tracked> objects;                 // by id
-        std::unordered_map<JX::Object*, int> idOf;    // live objects only
-        std::vector<int> chain;                       // linked ids, in link order
-        std::unordered_map<std::string, int> names;   // library names
+        std::vector<Tracked> objects;               // by id
+        std::unordered_map<JX::Object*, int> idOf;  // live objects only
+        std::vector<int> chain;                     // linked ids, in link order
+        std::unordered_map<std::string, int> names; // library names
         int slots[POOL] = {-1, -1, -1, -1, -1, -1};
         JX::Window* window = nullptr;
         int screenShader = -1; // handed to the window and owned by it
@@ -160,9 +162,15 @@ namespace
     // ---------------------------------------------------------------------------------------
     // Model bookkeeping.
 
-    Tracked& At(int id) { return M.objects[static_cast<std::size_t>(id)]; }
+    Tracked& At(int id)
+    {
+        return M.objects[static_cast<std::size_t>(id)];
+    }
 
-    bool Alive(int id) { return id >= 0 && At(id).alive; }
+    bool Alive(int id)
+    {
+        return id >= 0 && At(id).alive;
+    }
 
     int Slot(int index)
     {
@@ -321,8 +329,14 @@ namespace
         }
     }
 
-    bool EngineUp() { return M.window != nullptr; }
-    bool ChainUp() { return EngineUp() && JX::ObjectChain::GetIsInitialized(); }
+    bool EngineUp()
+    {
+        return M.window != nullptr;
+    }
+    bool ChainUp()
+    {
+        return EngineUp() && JX::ObjectChain::GetIsInitialized();
+    }
 
     // ---------------------------------------------------------------------------------------
     // The calls.
@@ -368,8 +382,8 @@ namespace
         }
         // Each default the library now has took its name.
         for (JX::Object* object : std::initializer_list<JX::Object*>{JX::ObjectLibrary::DefaultVertexArray,
-                                                                      JX::ObjectLibrary::DefaultTexturedShader,
-                                                                      JX::ObjectLibrary::DefaultColoredShader})
+                                                                     JX::ObjectLibrary::DefaultTexturedShader,
+                                                                     JX::ObjectLibrary::DefaultColoredShader})
         {
             Check(object != nullptr && object->isLinked(), "a default is missing after the engine came up");
             for (const char* name : BUILT_IN)
@@ -401,15 +415,12 @@ namespace
         switch (kind)
         {
         case Kind::Shader:
-            return arg % 3 == 0 ? new JX::Shader(VertexPath, FragmentPath) : new JX::Shader(VertexSource, FragmentSource);
-        case Kind::Texture:
-            return arg % 3 == 0 ? new JX::Texture(ImagePath) : new JX::Texture(size, 4);
-        case Kind::VertexArray:
-            return new JX::VertexArray();
-        case Kind::RenderTexture:
-            return new JX::RenderTexture(size);
-        default:
-            return new JX::Canvas(size, JX::Vector2f(4.0f, 4.0f));
+            return arg % 3 == 0 ? new JX::Shader(VertexPath, FragmentPath)
+                                : new JX::Shader(VertexSource, FragmentSource);
+        case Kind::Texture: return arg % 3 == 0 ? new JX::Texture(ImagePath) : new JX::Texture(size, 4);
+        case Kind::VertexArray: return new JX::VertexArray();
+        case Kind::RenderTexture: return new JX::RenderTexture(size);
+        default: return new JX::Canvas(size, JX::Vector2f(4.0f, 4.0f));
         }
     }
 
@@ -424,18 +435,16 @@ namespace
         case Kind::Texture:
             return arg % 3 == 0 ? JX::ObjectLibrary::CreateTexture(name, ImagePath)
                                 : JX::ObjectLibrary::CreateTexture(name, size, 4);
-        case Kind::VertexArray:
-            return JX::ObjectLibrary::CreateVertexArray(name);
-        default:
-            return JX::ObjectLibrary::CreateRenderTexture(name, size);
+        case Kind::VertexArray: return JX::ObjectLibrary::CreateVertexArray(name);
+        default: return JX::ObjectLibrary::CreateRenderTexture(name, size);
         }
     }
 
     void RunFactory(int slot, Kind kind, const std::string& name, std::uint8_t arg)
     {
         const auto existing = M.names.find(name);
-        const bool reuse = existing != M.names.end() && At(existing->second).kind == kind &&
-                           At(existing->second).object->isLinked();
+        const bool reuse =
+            existing != M.names.end() && At(existing->second).kind == kind && At(existing->second).object->isLinked();
         JX::Object* made = Factory(kind, name, arg);
         Check(made != nullptr, "a factory returned null");
         if (reuse)
@@ -519,8 +528,7 @@ namespace
                 window.draw(polygon);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         window.drawLine(JX::Vector2f(0.0f, 0.0f), JX::Vector2f(10.0f, 20.0f), 2.0f, JX::Color(255));
@@ -534,12 +542,8 @@ namespace
         const int id = Slot(slot);
         switch (op)
         {
-        case 0:
-            CreateWindow();
-            break;
-        case 1:
-            DeleteWindow();
-            break;
+        case 0: CreateWindow(); break;
+        case 1: DeleteWindow(); break;
         case 2: // new, into an empty slot
         {
             const Kind kind = static_cast<Kind>(in.byte() % 5);
@@ -571,9 +575,10 @@ namespace
         {
             const std::string name = NAMES[in.byte() % 5];
             const auto it = M.names.find(name);
-            const bool refused = it != M.names.end() && (At(it->second).object == JX::ObjectLibrary::DefaultVertexArray ||
-                                                         At(it->second).object == JX::ObjectLibrary::DefaultTexturedShader ||
-                                                         At(it->second).object == JX::ObjectLibrary::DefaultColoredShader);
+            const bool refused =
+                it != M.names.end() && (At(it->second).object == JX::ObjectLibrary::DefaultVertexArray ||
+                                        At(it->second).object == JX::ObjectLibrary::DefaultTexturedShader ||
+                                        At(it->second).object == JX::ObjectLibrary::DefaultColoredShader);
             const int named = it != M.names.end() ? it->second : -1;
             const bool deleted = JX::ObjectLibrary::DeleteObject(name);
             Check(deleted == (named >= 0 && !refused), "DeleteObject of " + name);
@@ -737,10 +742,12 @@ namespace
         }
     }
 
+    // clang-format off
     const char* const OP_NAMES[] = {"CreateWindow", "delete window", "new", "factory", "delete", "DeleteObject",
                                     "unlink", "link", "destroy", "vertex array upload", "setScreenShader",
                                     "default screen shader", "frame", "clear", "delete default", "unlink default",
                                     "TearDown", "Initialize", "owning polygon", "slot copy"};
+    // clang-format on
 
     // The model rebuilt from the engine as it stands: the window's display buffer and colour
     // texture, and the library's defaults under their names.
@@ -800,7 +807,8 @@ namespace
             Check(!JX::ObjectLibrary::FindObject<JX::Object>(name, found), "a name outlived its object");
         }
         if (!keepWindow)
-            Check(JX::ObjectLibrary::DefaultVertexArray == nullptr && JX::ObjectLibrary::DefaultTexturedShader == nullptr &&
+            Check(JX::ObjectLibrary::DefaultVertexArray == nullptr &&
+                      JX::ObjectLibrary::DefaultTexturedShader == nullptr &&
                       JX::ObjectLibrary::DefaultColoredShader == nullptr,
                   "a default pointer outlived its object");
 
@@ -829,7 +837,8 @@ namespace
         ReadEngineIntoModel();
         Check(M.chain.size() == 5, "objects other than the window's and the defaults outlived an input");
         Check(M.displayBuffer >= 0 && JX::ObjectLibrary::DefaultVertexArray != nullptr &&
-                  JX::ObjectLibrary::DefaultTexturedShader != nullptr && JX::ObjectLibrary::DefaultColoredShader != nullptr,
+                  JX::ObjectLibrary::DefaultTexturedShader != nullptr &&
+                  JX::ObjectLibrary::DefaultColoredShader != nullptr,
               "the engine did not come back to its start");
     }
 
@@ -855,10 +864,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     WriteFile(VertexPath, "fuzz-vertex", VertexSource);
     WriteFile(FragmentPath, "fuzz-fragment", FragmentSource);
     // A 2 x 2 RGBA PNG, the one format the image loader takes.
-    static const char Png[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02"
-                              "\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41"
-                              "\x54\x78\x9c\x63\x38\xa1\x11\xf5\x1f\x84\x19\x60\x0c\x00\x50\xa8\x09\x25\x70\xb3"
-                              "\xb6\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    static const char Png[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02"
+        "\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41"
+        "\x54\x78\x9c\x63\x38\xa1\x11\xf5\x1f\x84\x19\x60\x0c\x00\x50\xa8\x09\x25\x70\xb3"
+        "\xb6\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
     WriteFile(ImagePath, "fuzz-image", std::string(Png, sizeof(Png) - 1));
     std::atexit(RemoveFiles);
     // The engine's log lines would cost most of the run; JX_FUZZ_LOG keeps them.

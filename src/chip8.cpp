@@ -137,19 +137,21 @@ namespace
         const unsigned int vx = V[x];
         const unsigned int vy = V[y];
         unsigned int flag;
+        // clang-format off
         switch (selector)
         {
-            case 0x0: V[x] = static_cast<unsigned char>(vy); return true;
-            case 0x1: V[x] = static_cast<unsigned char>(vx | vy); return true;
-            case 0x2: V[x] = static_cast<unsigned char>(vx & vy); return true;
-            case 0x3: V[x] = static_cast<unsigned char>(vx ^ vy); return true;
-            case 0x4: V[x] = static_cast<unsigned char>(vx + vy); flag = vx + vy > 0xFF; break;
-            case 0x5: V[x] = static_cast<unsigned char>(vx - vy); flag = vx >= vy; break;
-            case 0x6: V[x] = static_cast<unsigned char>(vx >> 1); flag = vx & 1; break;
-            case 0x7: V[x] = static_cast<unsigned char>(vy - vx); flag = vy >= vx; break;
-            case 0xE: V[x] = static_cast<unsigned char>(vx << 1); flag = vx >> 7; break;
-            default: return false;
+        case 0x0: V[x] = static_cast<unsigned char>(vy); return true;
+        case 0x1: V[x] = static_cast<unsigned char>(vx | vy); return true;
+        case 0x2: V[x] = static_cast<unsigned char>(vx & vy); return true;
+        case 0x3: V[x] = static_cast<unsigned char>(vx ^ vy); return true;
+        case 0x4: V[x] = static_cast<unsigned char>(vx + vy); flag = vx + vy > 0xFF; break;
+        case 0x5: V[x] = static_cast<unsigned char>(vx - vy); flag = vx >= vy; break;
+        case 0x6: V[x] = static_cast<unsigned char>(vx >> 1); flag = vx & 1; break;
+        case 0x7: V[x] = static_cast<unsigned char>(vy - vx); flag = vy >= vx; break;
+        case 0xE: V[x] = static_cast<unsigned char>(vx << 1); flag = vx >> 7; break;
+        default: return false;
         }
+        // clang-format on
         V[0xF] = static_cast<unsigned char>(flag);
         return true;
     }
@@ -237,31 +239,29 @@ namespace
     {
         switch (selector)
         {
-            case 0x07: V[x] = DELAY_TIMER; break;
-            case 0x0A:
-                if (!WaitForKey(x))
-                    return false;
-                break;
-            case 0x15: DELAY_TIMER = V[x]; break;
-            case 0x18: SOUND_TIMER = V[x]; break;
-            case 0x1E: INDEX_REGISTER += V[x]; break;
-            case 0x29: INDEX_REGISTER = static_cast<unsigned short>(V[x] * 5); break;
-            case 0x33:
-                At(INDEX_REGISTER) = V[x] / 100;
-                At(INDEX_REGISTER + 1) = V[x] / 10 % 10;
-                At(INDEX_REGISTER + 2) = V[x] % 10;
-                break;
-            case 0x55:
-                for (unsigned int j = 0; j <= x; ++j)
-                    At(INDEX_REGISTER + j) = V[j];
-                break;
-            case 0x65:
-                for (unsigned int j = 0; j <= x; ++j)
-                    V[j] = At(INDEX_REGISTER + j);
-                break;
-            default:
-                Unknown(word);
-                return true;
+        case 0x07: V[x] = DELAY_TIMER; break;
+        case 0x0A:
+            if (!WaitForKey(x))
+                return false;
+            break;
+        case 0x15: DELAY_TIMER = V[x]; break;
+        case 0x18: SOUND_TIMER = V[x]; break;
+        case 0x1E: INDEX_REGISTER += V[x]; break;
+        case 0x29: INDEX_REGISTER = static_cast<unsigned short>(V[x] * 5); break;
+        case 0x33:
+            At(INDEX_REGISTER) = V[x] / 100;
+            At(INDEX_REGISTER + 1) = V[x] / 10 % 10;
+            At(INDEX_REGISTER + 2) = V[x] % 10;
+            break;
+        case 0x55:
+            for (unsigned int j = 0; j <= x; ++j)
+                At(INDEX_REGISTER + j) = V[j];
+            break;
+        case 0x65:
+            for (unsigned int j = 0; j <= x; ++j)
+                V[j] = At(INDEX_REGISTER + j);
+            break;
+        default: Unknown(word); return true;
         }
         Next();
         return true;
@@ -372,47 +372,49 @@ namespace CHIP8
         const unsigned int nn = word & 0xFF;
         const unsigned short nnn = word & 0xFFF;
 
+        // clang-format off
         switch (word >> 12)
         {
-            case 0x0:
-                if (nn == 0xE0)
-                    ClearScreen();
-                else if (nn == 0xEE)
-                    Return(word);
-                else
-                    Unknown(word);
-                break;
-            case 0x1: PROGRAM_COUNTER = nnn; break;
-            case 0x2: Call(pc, word); break;
-            case 0x3: SkipIf(V[x] == nn); break;
-            case 0x4: SkipIf(V[x] != nn); break;
-            case 0x5: SkipIf(V[x] == V[y]); break;
-            case 0x6: V[x] = static_cast<unsigned char>(nn); Next(); break;
-            case 0x7: V[x] = static_cast<unsigned char>(V[x] + nn); Next(); break;
-            case 0x8:
-                if (Arithmetic(x, y, n))
-                    Next();
-                else
-                    Unknown(word);
-                break;
-            case 0x9: SkipIf(V[x] != V[y]); break;
-            case 0xA: INDEX_REGISTER = nnn; Next(); break;
-            case 0xB: PROGRAM_COUNTER = static_cast<unsigned short>(nnn + V[0]); break;
-            case 0xC: V[x] = static_cast<unsigned char>((std::rand() % 256) & nn); Next(); break;
-            case 0xD: DrawSprite(x, y, n); Next(); break;
-            case 0xE:
-                if (nn == 0x9E)
-                    SkipIf(KEYPAD[V[x] & 0xF] != 0);
-                else if (nn == 0xA1)
-                    SkipIf(KEYPAD[V[x] & 0xF] == 0);
-                else
-                    Unknown(word);
-                break;
-            case 0xF:
-                if (!ExecuteMisc(x, nn, word))
-                    return;
-                break;
+        case 0x0:
+            if (nn == 0xE0)
+                ClearScreen();
+            else if (nn == 0xEE)
+                Return(word);
+            else
+                Unknown(word);
+            break;
+        case 0x1: PROGRAM_COUNTER = nnn; break;
+        case 0x2: Call(pc, word); break;
+        case 0x3: SkipIf(V[x] == nn); break;
+        case 0x4: SkipIf(V[x] != nn); break;
+        case 0x5: SkipIf(V[x] == V[y]); break;
+        case 0x6: V[x] = static_cast<unsigned char>(nn); Next(); break;
+        case 0x7: V[x] = static_cast<unsigned char>(V[x] + nn); Next(); break;
+        case 0x8:
+            if (Arithmetic(x, y, n))
+                Next();
+            else
+                Unknown(word);
+            break;
+        case 0x9: SkipIf(V[x] != V[y]); break;
+        case 0xA: INDEX_REGISTER = nnn; Next(); break;
+        case 0xB: PROGRAM_COUNTER = static_cast<unsigned short>(nnn + V[0]); break;
+        case 0xC: V[x] = static_cast<unsigned char>((std::rand() % 256) & nn); Next(); break;
+        case 0xD: DrawSprite(x, y, n); Next(); break;
+        case 0xE:
+            if (nn == 0x9E)
+                SkipIf(KEYPAD[V[x] & 0xF] != 0);
+            else if (nn == 0xA1)
+                SkipIf(KEYPAD[V[x] & 0xF] == 0);
+            else
+                Unknown(word);
+            break;
+        case 0xF:
+            if (!ExecuteMisc(x, nn, word))
+                return;
+            break;
         }
+        // clang-format on
 
         StepTimers();
     }

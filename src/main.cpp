@@ -17,12 +17,14 @@ unsigned int SCR_RES_HEIGHT = 32;
 namespace
 {
     // The keys of keypad entries 0x0 to 0xF: the left-hand 4 x 4 block of the keyboard, row by row.
+    // clang-format off
     constexpr int KEYPAD_KEYS[16] = {
         GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_3, GLFW_KEY_4,
         GLFW_KEY_Q, GLFW_KEY_W, GLFW_KEY_E, GLFW_KEY_R,
         GLFW_KEY_A, GLFW_KEY_S, GLFW_KEY_D, GLFW_KEY_F,
         GLFW_KEY_Z, GLFW_KEY_X, GLFW_KEY_C, GLFW_KEY_V,
     };
+    // clang-format on
 
     constexpr int PAUSE_KEY = GLFW_KEY_SPACE;
 }

@@ -33,7 +33,10 @@ namespace JX
 
     Canvas::~Canvas() = default;
 
-    Rectanglef Canvas::getDisplaySpace() { return m_DisplaySpace; }
+    Rectanglef Canvas::getDisplaySpace()
+    {
+        return m_DisplaySpace;
+    }
 
     Vector2f Canvas::getMousePosition()
     {

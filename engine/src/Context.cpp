@@ -81,8 +81,8 @@ namespace JX
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
 
         // Sizes beyond int turn negative, which GLFW refuses like any invalid size.
-        GLFWwindow* handle = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), title.c_str(),
-                                              nullptr, nullptr);
+        GLFWwindow* handle =
+            glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), title.c_str(), nullptr, nullptr);
         if (window != nullptr)
             *window = handle;
         if (handle == nullptr)

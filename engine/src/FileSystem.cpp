@@ -101,15 +101,12 @@ namespace JX
 
         switch (ReadRegularFile(path, MaxTextFileSize, contents))
         {
-        case ReadResult::Read:
-            return true;
+        case ReadResult::Read: return true;
         case ReadResult::TooLarge:
-            Logger::Log("FileSystem",
-                        "File too large (over " + std::to_string(MaxTextFileSize) + " bytes): " + path,
+            Logger::Log("FileSystem", "File too large (over " + std::to_string(MaxTextFileSize) + " bytes): " + path,
                         Logger::LOG_ERROR);
             return false;
-        case ReadResult::CannotOpen:
-            break;
+        case ReadResult::CannotOpen: break;
         }
         Logger::Log("FileSystem", "Could not open file: " + path, Logger::LOG_ERROR);
         return false;

@@ -17,11 +17,11 @@ namespace JX
     }
 }
 
-#define glCheck(statement)                                                  \
-    do                                                                      \
-    {                                                                       \
-        statement;                                                          \
-        ::JX::Detail::ReportGlErrors(__FILE__, __LINE__, #statement);       \
+#define glCheck(statement)                                            \
+    do                                                                \
+    {                                                                 \
+        statement;                                                    \
+        ::JX::Detail::ReportGlErrors(__FILE__, __LINE__, #statement); \
     } while (false)
 
 #else

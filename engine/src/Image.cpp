@@ -30,9 +30,7 @@ namespace JX
         }
     }
 
-    Image::Image() : m_Data(Allocate(0))
-    {
-    }
+    Image::Image() : m_Data(Allocate(0)) {}
 
     Image::Image(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels)
     {
@@ -122,16 +120,11 @@ namespace JX
 
         switch (m_Channels)
         {
-        case 1:
-            return Color(pixel[0], pixel[0], pixel[0], 255);
-        case 2:
-            return Color(pixel[0], pixel[1], 0, 255);
-        case 3:
-            return Color(pixel[0], pixel[1], pixel[2], 255);
-        case 4:
-            return Color(pixel[0], pixel[1], pixel[2], pixel[3]);
-        default:
-            return Color();
+        case 1: return Color(pixel[0], pixel[0], pixel[0], 255);
+        case 2: return Color(pixel[0], pixel[1], 0, 255);
+        case 3: return Color(pixel[0], pixel[1], pixel[2], 255);
+        case 4: return Color(pixel[0], pixel[1], pixel[2], pixel[3]);
+        default: return Color();
         }
     }
 

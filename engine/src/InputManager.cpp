@@ -73,17 +73,10 @@ namespace JX
         int value = 0;
         switch (mode)
         {
-        case CURSOR_NORMAL:
-            value = GLFW_CURSOR_NORMAL;
-            break;
-        case CURSOR_HIDDEN:
-            value = GLFW_CURSOR_HIDDEN;
-            break;
-        case CURSOR_DISABLED:
-            value = GLFW_CURSOR_DISABLED;
-            break;
-        default:
-            return;
+        case CURSOR_NORMAL: value = GLFW_CURSOR_NORMAL; break;
+        case CURSOR_HIDDEN: value = GLFW_CURSOR_HIDDEN; break;
+        case CURSOR_DISABLED: value = GLFW_CURSOR_DISABLED; break;
+        default: return;
         }
         glfwSetInputMode(window, GLFW_CURSOR, value);
 
@@ -120,8 +113,8 @@ namespace JX
         for (std::size_t i = 0; i < State.WatchedKeys.size(); ++i)
         {
             const int code = State.WatchedKeys[i];
-            const bool pressed = code > 7 ? glfwGetKey(window, code) == GLFW_PRESS
-                                          : glfwGetMouseButton(window, code) == GLFW_PRESS;
+            const bool pressed =
+                code > 7 ? glfwGetKey(window, code) == GLFW_PRESS : glfwGetMouseButton(window, code) == GLFW_PRESS;
             float& elapsed = State.WatchedKeysElapsedTime[code];
             const float upTime = elapsed;
             if (pressed)

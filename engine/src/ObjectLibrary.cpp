@@ -263,7 +263,8 @@ namespace JX
             quad->uploadVertexArrayData();
         }
         if (DefaultTexturedShader == nullptr)
-            CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource);
+            CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource,
+                         defaultTexturedFragmentShaderSource);
         if (DefaultColoredShader == nullptr)
             CreateShader("DefaultColoredShader", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
     }

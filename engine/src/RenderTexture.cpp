@@ -109,13 +109,34 @@ namespace JX
             ObjectLibrary::FindObject<Shader>("DefaultColoredShader", DefaultColoredShader);
     }
 
-    unsigned RenderTexture::getWidth() { return m_Size.x; }
-    unsigned RenderTexture::getHeight() { return m_Size.y; }
-    Vector2f RenderTexture::getCoordinateScale() { return m_CoordinateScale; }
-    Vector2f RenderTexture::getOffset() { return m_Offset; }
-    float RenderTexture::getScale() { return m_Scale; }
-    Vector2f RenderTexture::getScaleCenter() { return m_ScaleCenter; }
-    Texture* RenderTexture::getColorTexture() { return m_ColorTexture; }
+    unsigned RenderTexture::getWidth()
+    {
+        return m_Size.x;
+    }
+    unsigned RenderTexture::getHeight()
+    {
+        return m_Size.y;
+    }
+    Vector2f RenderTexture::getCoordinateScale()
+    {
+        return m_CoordinateScale;
+    }
+    Vector2f RenderTexture::getOffset()
+    {
+        return m_Offset;
+    }
+    float RenderTexture::getScale()
+    {
+        return m_Scale;
+    }
+    Vector2f RenderTexture::getScaleCenter()
+    {
+        return m_ScaleCenter;
+    }
+    Texture* RenderTexture::getColorTexture()
+    {
+        return m_ColorTexture;
+    }
 
     bool RenderTexture::isValid() const
     {
@@ -180,7 +201,8 @@ namespace JX
         return m_DrawProjection;
     }
 
-    glm::mat4 RenderTexture::createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter)
+    glm::mat4 RenderTexture::createModelMatrix(Vector2f position, Vector2f size, float rotation,
+                                               Vector2f rotationCenter)
     {
         glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(position.x, position.y, 0.0f));
         if (rotation != 0.0f)
@@ -251,7 +273,8 @@ namespace JX
         // A relative size needs a texture for its texel size; without one the size counts as absolute.
         if (!absoluteSize && texture != nullptr)
             size = TexelSize(*texture, size, sourceRectangle);
-        Detail::DrawQuad(*shader, *vertexArray, drawProjection(), createModelMatrix(position, size, rotation, rotationCenter),
+        Detail::DrawQuad(*shader, *vertexArray, drawProjection(),
+                         createModelMatrix(position, size, rotation, rotationCenter),
                          [&](Shader& s) { s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color)); });
     }
 
@@ -283,9 +306,9 @@ namespace JX
 
         const Rectanglef space = canvas->getDisplaySpace();
         const Vector2f scale = window->getCoordinateScale();
-        const glm::mat4 model = createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
-                                                  Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f,
-                                                  Vector2f(0.0f, 0.0f));
+        const glm::mat4 model =
+            createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
+                              Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f, Vector2f(0.0f, 0.0f));
         Detail::DrawQuad(*shader, *DefaultVertexArray, createProjectionMatrix(false, false), model, [&](Shader& s) {
             s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
             s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *canvas);

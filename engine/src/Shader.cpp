@@ -20,8 +20,8 @@ namespace JX
         constexpr GLsizei InfoLogSize = 512;
 
         // Names of the engine's uniforms, by Shader::EngineUniform.
-        constexpr const char* EngineUniformNames[Shader::UNIFORM_COUNT] = {
-            "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource", "u_texture0"};
+        constexpr const char* EngineUniformNames[Shader::UNIFORM_COUNT] = {"u_projectionMatrix", "u_modelMatrix",
+                                                                           "u_color", "u_textureSource", "u_texture0"};
 
         // A render texture's colour texture name; 0 without one.
         unsigned ColorTextureID(Texture* texture)

@@ -100,8 +100,7 @@ namespace JX
         // Whether a decoded image of this header may be made at all.
         bool WithinImageLimits(int width, int height)
         {
-            return width > 0 && height > 0 && width <= FileSystem::MaxImageSide &&
-                   height <= FileSystem::MaxImageSide &&
+            return width > 0 && height > 0 && width <= FileSystem::MaxImageSide && height <= FileSystem::MaxImageSide &&
                    static_cast<long long>(width) * height <= FileSystem::MaxImagePixels;
         }
     }

@@ -58,15 +58,9 @@ namespace JX
         GLenum format = GL_RGBA;
         switch (channels)
         {
-        case 1:
-            format = GL_RED;
-            break;
-        case 3:
-            format = GL_RGB;
-            break;
-        case 4:
-            format = GL_RGBA;
-            break;
+        case 1: format = GL_RED; break;
+        case 3: format = GL_RGB; break;
+        case 4: format = GL_RGBA; break;
         default:
             // The texture is left bound on the active unit.
             m_HasStorage = false;

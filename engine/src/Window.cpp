@@ -223,8 +223,8 @@ namespace JX
         const glm::mat4 projection =
             glm::ortho(0.0f, static_cast<float>(framebuffer.x), 0.0f, static_cast<float>(framebuffer.y), -1.0f, 1.0f);
         const glm::mat4 model = glm::scale(
-            glm::translate(glm::mat4(1.0f),
-                           glm::vec3(static_cast<float>(m_ViewportRect.x()), static_cast<float>(m_ViewportRect.y()), 0.0f)),
+            glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(m_ViewportRect.x()),
+                                                      static_cast<float>(m_ViewportRect.y()), 0.0f)),
             glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
         Detail::DrawQuad(*shader, *RenderTexture::DefaultVertexArray, projection, model, [this](Shader& s) {
             s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
@@ -233,15 +233,42 @@ namespace JX
         });
     }
 
-    Vector2f Window::getOffset() { return m_DisplayBuffer->getOffset(); }
-    void Window::setOffset(Vector2f offset) { m_DisplayBuffer->setOffset(offset); }
-    void Window::addOffset(Vector2f delta) { m_DisplayBuffer->addOffset(delta); }
-    Vector2f Window::getCoordinateScale() { return m_DisplayBuffer->getCoordinateScale(); }
-    void Window::setCoordinateScale(Vector2f coordinateScale) { m_DisplayBuffer->setCoordinateScale(coordinateScale); }
-    float Window::getScale() { return m_DisplayBuffer->getScale(); }
-    void Window::setScale(float scale) { m_DisplayBuffer->setScale(scale); }
-    Vector2f Window::getScaleCenter() { return m_DisplayBuffer->getScaleCenter(); }
-    void Window::setScaleCenter(Vector2f scaleCenter) { m_DisplayBuffer->setScaleCenter(scaleCenter); }
+    Vector2f Window::getOffset()
+    {
+        return m_DisplayBuffer->getOffset();
+    }
+    void Window::setOffset(Vector2f offset)
+    {
+        m_DisplayBuffer->setOffset(offset);
+    }
+    void Window::addOffset(Vector2f delta)
+    {
+        m_DisplayBuffer->addOffset(delta);
+    }
+    Vector2f Window::getCoordinateScale()
+    {
+        return m_DisplayBuffer->getCoordinateScale();
+    }
+    void Window::setCoordinateScale(Vector2f coordinateScale)
+    {
+        m_DisplayBuffer->setCoordinateScale(coordinateScale);
+    }
+    float Window::getScale()
+    {
+        return m_DisplayBuffer->getScale();
+    }
+    void Window::setScale(float scale)
+    {
+        m_DisplayBuffer->setScale(scale);
+    }
+    Vector2f Window::getScaleCenter()
+    {
+        return m_DisplayBuffer->getScaleCenter();
+    }
+    void Window::setScaleCenter(Vector2f scaleCenter)
+    {
+        m_DisplayBuffer->setScaleCenter(scaleCenter);
+    }
 
     Vector2f Window::getMouseWorldPosition()
     {
@@ -361,8 +388,20 @@ namespace JX
         m_DisplayShader = shader != ObjectLibrary::DefaultTexturedShader ? shader : nullptr;
     }
 
-    Color Window::getClearColor() { return m_ClearColor; }
-    void Window::setClearColor(Color color) { m_ClearColor = color; }
-    void Window::setClearColor(unsigned char grey) { m_ClearColor = Color(grey, grey, grey, 255); }
-    Rectanglei Window::getViewportRect() { return m_ViewportRect; }
+    Color Window::getClearColor()
+    {
+        return m_ClearColor;
+    }
+    void Window::setClearColor(Color color)
+    {
+        m_ClearColor = color;
+    }
+    void Window::setClearColor(unsigned char grey)
+    {
+        m_ClearColor = Color(grey, grey, grey, 255);
+    }
+    Rectanglei Window::getViewportRect()
+    {
+        return m_ViewportRect;
+    }
 }

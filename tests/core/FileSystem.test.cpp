@@ -73,7 +73,8 @@ TEST(FileSystem, ReadFileTakesRelativePathsFromTheExecutable)
 
 TEST(FileSystem, ReadFileTakesAbsolutePathsAsTheyStand)
 {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("jx-fs-" + std::to_string(getpid()));
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("jx-fs-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     const std::string absolute = (directory / "absolute.txt").string();
     JXTest::ScopedFile file(absolute);
@@ -134,10 +135,12 @@ TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
 TEST(FileSystem, ReadImageKeepsTheFilesChannelsAndSize)
 {
     // Three columns, two rows, top row first.
+    // clang-format off
     const std::vector<unsigned char> rgb = {
         1,  2,  3,  4,  5,  6,  7,  8,  9,
         10, 11, 12, 13, 14, 15, 16, 17, 18,
     };
+    // clang-format on
     const std::string name = "FileSystem.rgb.png";
     JXTest::ScopedFile file(FileSystem::GetWorkingDirectory() + name);
     ASSERT_TRUE(JXTest::WritePng(file.path(), 3, 2, 3, rgb));
@@ -158,10 +161,12 @@ TEST(FileSystem, ReadImageKeepsTheFilesChannelsAndSize)
     ASSERT_TRUE(FileSystem::ReadImage(file.path(), data, width, height, channels, true, true));
     const std::vector<unsigned char> flipped(data, data + 18);
     std::free(data);
+    // clang-format off
     const std::vector<unsigned char> bottomFirst = {
         10, 11, 12, 13, 14, 15, 16, 17, 18,
         1,  2,  3,  4,  5,  6,  7,  8,  9,
     };
+    // clang-format on
     EXPECT_EQ(flipped, bottomFirst);
 
     // The flip setting does not stick to the next load.
@@ -213,15 +218,9 @@ namespace
     class FileSystemUntrusted : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_FALSE(m_Scratch.path().empty()) << "cannot make a scratch directory";
-        }
+        void SetUp() override { ASSERT_FALSE(m_Scratch.path().empty()) << "cannot make a scratch directory"; }
 
-        std::string PathOf(const std::string& name) const
-        {
-            return m_Scratch.path(name);
-        }
+        std::string PathOf(const std::string& name) const { return m_Scratch.path(name); }
 
         // A FIFO that nobody writes to: opening or reading it in the usual way waits forever.
         std::string MakeFifo(const std::string& name) const
@@ -584,7 +583,7 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesChunkLayoutsTheDecoderMishandles)
     ASSERT_TRUE(JXTest::WritePng(source, 4, 4, 1, grey));
     std::ifstream sourceFile(source, std::ios::binary);
     const std::string png{std::istreambuf_iterator<char>(sourceFile), std::istreambuf_iterator<char>()};
-    const std::size_t idat = png.find("IDAT") - 4; // the chunk's length field
+    const std::size_t idat = png.find("IDAT") - 4;      // the chunk's length field
     const std::size_t afterIdat = png.find("IEND") - 4; // stb_image_write puts one IDAT, then IEND
 
     std::string emptyChunk;
@@ -644,7 +643,8 @@ TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntr
 
     // A second palette is refused rather than chosen between.
     std::string twoPalettes = palette + palette;
-    const std::string twice = MakeFile("two-palettes.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), twoPalettes));
+    const std::string twice =
+        MakeFile("two-palettes.png", StoredPng(4, 1, 4, 3, std::string("\x00\x01\x2f", 3), twoPalettes));
     ImageResult result = ReadImageOf(twice);
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.output, ImageFailure(twice));
@@ -702,7 +702,9 @@ TEST_F(FileSystemUntrusted, ReadsThatStopShortOrAreInterrupted)
         bool reads;
     };
     const Row rows[] = {
-        {"interrupted reads are retried", {{Step::Interrupt}, {Step::Short, 3}, {Step::Interrupt}, {Step::Interrupt}}, true},
+        {"interrupted reads are retried",
+         {{Step::Interrupt}, {Step::Short, 3}, {Step::Interrupt}, {Step::Interrupt}},
+         true},
         {"short reads are continued", {{Step::Short, 1}, {Step::Short, 2}, {Step::Short, 5}, {Step::Short, 1}}, true},
         {"a read fails part-way", {{Step::Short, 5}, {Step::Fail}}, false},
         {"the file ends before its size said", {{Step::Short, 5}, {Step::End}}, false},

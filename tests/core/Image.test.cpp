@@ -29,16 +29,11 @@ namespace
     {
         switch (channels)
         {
-        case 1:
-            return Color(bytes[0], bytes[0], bytes[0], 255);
-        case 2:
-            return Color(bytes[0], bytes[1], 0, 255);
-        case 3:
-            return Color(bytes[0], bytes[1], bytes[2], 255);
-        case 4:
-            return Color(bytes[0], bytes[1], bytes[2], bytes[3]);
-        default:
-            return Color();
+        case 1: return Color(bytes[0], bytes[0], bytes[0], 255);
+        case 2: return Color(bytes[0], bytes[1], 0, 255);
+        case 3: return Color(bytes[0], bytes[1], bytes[2], 255);
+        case 4: return Color(bytes[0], bytes[1], bytes[2], bytes[3]);
+        default: return Color();
         }
     }
 
@@ -78,8 +73,8 @@ TEST(Image, ByteConstructorReadsRowsFromTheTop)
 {
     // Row A on top, row B below it.
     std::vector<unsigned char> bytes = {
-        1, 2, 3, 4, 5, 6,       // A
-        7, 8, 9, 10, 11, 12,    // B
+        1, 2, 3, 4,  5,  6,  // A
+        7, 8, 9, 10, 11, 12, // B
     };
     const Image image(bytes, 2, 2, 3);
     EXPECT_EQ(image.getWidth(), 2u);

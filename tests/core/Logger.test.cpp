@@ -33,7 +33,7 @@ namespace
     // Bytes written to descriptor 1 so far, without flushing any stream.
     long long BytesOnStdout()
     {
-        struct stat status{};
+        struct stat status = {};
         fstat(STDOUT_FILENO, &status);
         return static_cast<long long>(status.st_size);
     }

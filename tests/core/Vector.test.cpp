@@ -72,7 +72,6 @@ TEST(Vector2, CompoundOperatorsChangeTheVectorAndReturnItsNewValue)
     const Vector2i product = (a *= Vector2i(3, -2));
     EXPECT_EQ(a, Vector2i(30, 16));
     EXPECT_EQ(product, a);
-
 }
 
 TEST(Vector2, ScalingConvertsBackToTheComponentType)

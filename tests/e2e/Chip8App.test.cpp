@@ -129,7 +129,6 @@ namespace
         return count;
     }
 
-
     class Chip8App : public ::testing::Test
     {
     protected:
@@ -283,7 +282,8 @@ TEST_F(Chip8App, OpensOnX11WhenAWaylandDisplayIsNamedToo)
 {
     // As on a Wayland desktop with XWayland: both displays are named, and the one that cannot
     // be reached must not be tried (it would complain on standard error).
-    const unsigned long window = start({Program("idle")}, {"WAYLAND_DISPLAY=chip8-no-such-wayland-display", "XDG_RUNTIME_DIR"});
+    const unsigned long window =
+        start({Program("idle")}, {"WAYLAND_DISPLAY=chip8-no-such-wayland-display", "XDG_RUNTIME_DIR"});
     ASSERT_NE(window, 0ul);
     closeAndExpectCleanExit(window);
 }

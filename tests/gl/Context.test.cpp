@@ -40,10 +40,7 @@ namespace
     class Context : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-        }
+        void SetUp() override { ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage; }
 
         void TearDown() override
         {
@@ -237,6 +234,7 @@ TEST_F(Context, BindingOperationsIssueEveryRequest)
         calls = recorder.calls();
     }
 
+    // clang-format off
     const std::vector<JXTest::GlCall> expected = {
         {"glBindTexture", GL_TEXTURE_2D, texture},   {"glBindTexture", GL_TEXTURE_2D, texture},
         {"glBindTexture", GL_TEXTURE_2D, 0},         {"glBindFramebuffer", GL_FRAMEBUFFER, framebuffer},
@@ -245,6 +243,7 @@ TEST_F(Context, BindingOperationsIssueEveryRequest)
         {"glBindVertexArray", 0},                    {"glUseProgram", program},
         {"glUseProgram", program},                   {"glUseProgram", 0},
     };
+    // clang-format on
     EXPECT_EQ(calls, expected);
 
     // A bind is per texture unit: binding the same name on a second unit must reach GL too.

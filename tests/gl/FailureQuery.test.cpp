@@ -78,7 +78,8 @@ void helper() { FragColor = vec4(1.0); }
             : name("jx_failure_query_" + std::to_string(getpid()) + "_" + std::to_string(channels) + ".png"),
               file(JX::FileSystem::GetWorkingDirectory() + name)
         {
-            EXPECT_TRUE(JXTest::WritePng(file.path(), 2, 2, channels, std::vector<unsigned char>(2 * 2 * channels, 90)));
+            EXPECT_TRUE(
+                JXTest::WritePng(file.path(), 2, 2, channels, std::vector<unsigned char>(2 * 2 * channels, 90)));
         }
 
         std::string name;
@@ -110,8 +111,10 @@ static_assert(!std::is_constructible_v<JX::Shader, std::string, const char (&)[4
 template <typename Vertex, typename Fragment, typename = void>
 constexpr bool CanCreateShader = false;
 template <typename Vertex, typename Fragment>
-constexpr bool CanCreateShader<Vertex, Fragment,
-    std::void_t<decltype(JX::ObjectLibrary::CreateShader("", std::declval<Vertex>(), std::declval<Fragment>()))>> = true;
+constexpr bool CanCreateShader<
+    Vertex, Fragment,
+    std::void_t<decltype(JX::ObjectLibrary::CreateShader("", std::declval<Vertex>(), std::declval<Fragment>()))>> =
+    true;
 static_assert(CanCreateShader<const char*, const char*>);
 static_assert(CanCreateShader<std::string, std::string>);
 static_assert(!CanCreateShader<const char*, std::string>);
@@ -138,8 +141,8 @@ TEST_F(FailureQuery, ShaderIsValidOnlyWhenItsProgramLinked)
         {"missing vertex file", [&] { return new JX::Shader(missing, fragmentFile.name); }, false},
         {"missing fragment file", [&] { return new JX::Shader(vertexFile.name, missing); }, false},
         // The slip the two constructors invite: paths as C strings are compiled as GLSL.
-        {"paths given as sources",
-         [&] { return new JX::Shader(vertexFile.name.c_str(), fragmentFile.name.c_str()); }, false},
+        {"paths given as sources", [&] { return new JX::Shader(vertexFile.name.c_str(), fragmentFile.name.c_str()); },
+         false},
     };
     for (const Case& c : cases)
     {

@@ -76,9 +76,18 @@ namespace
         }
     };
 
-    JX::Object* DefaultVertexArray() { return JX::ObjectLibrary::DefaultVertexArray; }
-    JX::Object* DefaultTexturedShader() { return JX::ObjectLibrary::DefaultTexturedShader; }
-    JX::Object* DefaultColoredShader() { return JX::ObjectLibrary::DefaultColoredShader; }
+    JX::Object* DefaultVertexArray()
+    {
+        return JX::ObjectLibrary::DefaultVertexArray;
+    }
+    JX::Object* DefaultTexturedShader()
+    {
+        return JX::ObjectLibrary::DefaultTexturedShader;
+    }
+    JX::Object* DefaultColoredShader()
+    {
+        return JX::ObjectLibrary::DefaultColoredShader;
+    }
 }
 
 static_assert(std::has_virtual_destructor_v<JX::Object>, "objects are deleted through the base");
@@ -103,7 +112,8 @@ TEST_F(ObjectChain, InitializeLogsTheHeadThenLinksTheDefaultEntries)
     }
     EXPECT_EQ(out, expected);
 
-    EXPECT_EQ(ChainMembers(), (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader()}));
+    EXPECT_EQ(ChainMembers(),
+              (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader()}));
     EXPECT_EQ(JX::ObjectChain::GetTail(), DefaultColoredShader());
 }
 
@@ -135,8 +145,8 @@ TEST_F(ObjectChain, TearDownReleasesOldestFirstAndDeletesNothing)
     EXPECT_EQ(Events, (std::vector<std::string>{"release A", "release B", "release C"}));
     EXPECT_FALSE(JX::ObjectChain::GetIsInitialized());
     EXPECT_EQ(JX::ObjectChain::GetHead(), nullptr);
-    for (const JX::Object* object : {static_cast<JX::Object*>(a), static_cast<JX::Object*>(b),
-                                     static_cast<JX::Object*>(c), DefaultVertexArray()})
+    for (const JX::Object* object :
+         {static_cast<JX::Object*>(a), static_cast<JX::Object*>(b), static_cast<JX::Object*>(c), DefaultVertexArray()})
         EXPECT_FALSE(object->isLinked());
 
     // Released objects are inert: deleting them later releases nothing and logs nothing.
@@ -216,8 +226,8 @@ TEST_F(ObjectChain, ReleasedObjectsMakeNoGlCallAfterTheContextIsGone)
         delete texture;
     });
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " GL calls, first "
-                                          << recorder.calls().front().name;
+    EXPECT_TRUE(recorder.calls().empty())
+        << recorder.calls().size() << " GL calls, first " << recorder.calls().front().name;
 }
 
 TEST_F(ObjectChain, SecondStartUpRecreatesTheReleasedDefaults)
@@ -231,7 +241,8 @@ TEST_F(ObjectChain, SecondStartUpRecreatesTheReleasedDefaults)
     // Fresh defaults lead the new chain; the released ones are not reused.
     const std::vector<JX::Object*> second = ChainMembers();
     ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(second, (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader()}));
+    EXPECT_EQ(second,
+              (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader()}));
     for (std::size_t i = 0; i < second.size(); ++i)
     {
         EXPECT_TRUE(second[i]->isLinked());
@@ -382,8 +393,8 @@ TEST_F(ObjectChain, ObjectsOfAnEarlierChainStayOutOfTheNextOne)
     Probe* young = new Probe("young");
     EXPECT_FALSE(old->isLinked());
     // Behind the new chain's own defaults.
-    EXPECT_EQ(ChainMembers(), (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(),
-                                                        DefaultColoredShader(), young}));
+    EXPECT_EQ(ChainMembers(),
+              (std::vector<JX::Object*>{DefaultVertexArray(), DefaultTexturedShader(), DefaultColoredShader(), young}));
 
     Events.clear();
     const std::string out = CaptureStdout([&] { delete old; });

@@ -188,11 +188,11 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
 
     JX::Shader* shader = nullptr;
     const std::string out = CaptureStdout([&] {
-        shader = JX::ObjectLibrary::CreateShader("A", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+        shader =
+            JX::ObjectLibrary::CreateShader("A", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
     });
     ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(out, Library("WARNING", "Object A is not of the requested type!") +
-                       LinkingLine(shader) +
+    EXPECT_EQ(out, Library("WARNING", "Object A is not of the requested type!") + LinkingLine(shader) +
                        Library("DEBUG", "Object A has been added to the library!"));
 
     JX::Texture* foundTexture = nullptr;
@@ -227,8 +227,8 @@ TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
 
     std::string out = CaptureStdout([&] {
         JX::Shader* fromFiles = JX::ObjectLibrary::CreateShader("FromFiles", vertexName, fragmentName);
-        JX::Shader* fromSources =
-            JX::ObjectLibrary::CreateShader("FromSources", defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource);
+        JX::Shader* fromSources = JX::ObjectLibrary::CreateShader("FromSources", defaultTexturedVertexShaderSource,
+                                                                  defaultTexturedFragmentShaderSource);
         JX::Texture* fromPath = JX::ObjectLibrary::CreateTexture("FromPath", imageName);
         JX::Texture* fromImage = JX::ObjectLibrary::CreateTexture("FromImage", image);
         JX::Texture* fromSize = JX::ObjectLibrary::CreateTexture("FromSize", JX::Vector2u(6, 4), 1);
@@ -258,7 +258,8 @@ TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
     // Every source compiled and every file loaded: no error line.
     EXPECT_EQ(out.find("ERROR::"), std::string::npos) << out;
 
-    for (const char* name : {"FromFiles", "FromSources", "FromPath", "FromImage", "FromSize", "Geometry", "Target", "Scaled"})
+    for (const char* name :
+         {"FromFiles", "FromSources", "FromPath", "FromImage", "FromSize", "Geometry", "Target", "Scaled"})
         EXPECT_TRUE(JX::ObjectLibrary::DeleteObject(name)) << name;
 }
 
@@ -290,13 +291,15 @@ TEST_F(ObjectLibrary, ANameNeverOutlivesItsObject)
         std::function<void(JX::Object*)> destroy;
     };
     const auto shader = [] {
-        return JX::ObjectLibrary::CreateShader("Named", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+        return JX::ObjectLibrary::CreateShader("Named", defaultColoredVertexShaderSource,
+                                               defaultColoredFragmentShaderSource);
     };
     const std::vector<Case> cases = {
         {"a plain delete", shader, [](JX::Object* object) { delete object; }},
         {"a polygon that owns its vertex array", [] { return JX::ObjectLibrary::CreateVertexArray("Named"); },
          [](JX::Object* object) { JX::Polygon polygon(static_cast<JX::VertexArray*>(object), true); }},
-        {"a plain delete of a render texture", [] { return JX::ObjectLibrary::CreateRenderTexture("Named", JX::Vector2u(4, 4)); },
+        {"a plain delete of a render texture",
+         [] { return JX::ObjectLibrary::CreateRenderTexture("Named", JX::Vector2u(4, 4)); },
          [](JX::Object* object) { delete object; }},
         {"DeleteObject", shader, [](JX::Object*) { EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Named")); }},
     };

@@ -34,15 +34,17 @@ namespace
     };
 
     // A shader for textured draws that paints red, whatever the texture holds.
-    const char* const RedVertexSource = "#version 330 core\n"
-                                        "layout (location = 0) in vec2 vertexPosition;\n"
-                                        "uniform mat4 u_projectionMatrix;\n"
-                                        "uniform mat4 u_modelMatrix;\n"
-                                        "void main() { gl_Position = u_projectionMatrix * u_modelMatrix * "
-                                        "vec4(vertexPosition, 0.0, 1.0); }\n";
-    const char* const RedFragmentSource = "#version 330 core\n"
-                                          "out vec4 FragColor;\n"
-                                          "void main() { FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+    const char* const RedVertexSource =
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "void main() { gl_Position = u_projectionMatrix * u_modelMatrix * "
+        "vec4(vertexPosition, 0.0, 1.0); }\n";
+    const char* const RedFragmentSource =
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "void main() { FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
 
     const Pixel Green(0, 255, 0);
     const Pixel Red(255, 0, 0);
@@ -70,11 +72,13 @@ TEST_F(ObjectLifetimes, DestroyFromAReleasedObjectReachesNoOtherObject)
         std::function<void(JX::VertexArray* a, JX::VertexArray* b)> between;
     };
     const std::vector<Case> cases = {
-        {"unlink, then the next object deleted", [](JX::VertexArray* a, JX::VertexArray* b) {
+        {"unlink, then the next object deleted",
+         [](JX::VertexArray* a, JX::VertexArray* b) {
              a->unlink();
              delete b;
          }},
-        {"engine shut down, the next object deleted, a new engine", [this](JX::VertexArray*, JX::VertexArray* b) {
+        {"engine shut down, the next object deleted, a new engine",
+         [this](JX::VertexArray*, JX::VertexArray* b) {
              delete m_Window;
              delete b;
              JXTest::AvoidFocusForNextWindow();

@@ -171,6 +171,7 @@ TEST_F(RenderTexture, CameraOffsetAndZoomMoveTheView)
         Vector2f position;
         PixelBox expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"offset (10, 0) puts world (10, 0) at the corner", {10, 0}, 1.0f, {0.5f, 0.5f}, {10, 0}, FilledBox(0, 0, 7, 7)},
         {"zoom 2 keeps the centre and doubles the quad", {0, 0}, 2.0f, {0.5f, 0.5f}, {32, 16},
@@ -181,6 +182,7 @@ TEST_F(RenderTexture, CameraOffsetAndZoomMoveTheView)
         {"negative zoom mirrors about the pivot", {0, 0}, -1.0f, {0.5f, 0.5f}, {3, 5},
          FilledBox(480, 208, 487, 215)},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -241,6 +243,7 @@ TEST_F(RenderTexture, ProjectionMatricesHoldTheHandWorkedCamera)
         bool applyOffset;
         float xx, yy, zz, tx, ty;
     };
+    // clang-format off
     const Case cases[] = {
         {"at rest: the orthographic projection", {64, 32}, {0, 0}, 1.0f, {0.5f, 0.5f}, true, true,
          2.0f / 64, 2.0f / 32, -1.0f, -1.0f, -1.0f},
@@ -258,6 +261,7 @@ TEST_F(RenderTexture, ProjectionMatricesHoldTheHandWorkedCamera)
         {"zoom -2 about the bottom-right corner after offset (0.5, 0)", {4, 8}, {0.5f, 0}, -2.0f, {1, 0}, true, true,
          -1.0f, -0.5f, 2.0f, 5.5f, -1.0f},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -290,6 +294,7 @@ TEST_F(RenderTexture, ModelMatricesPlaceTheQuadsCorners)
         glm::vec2 origin, unitX, unitY;
     };
     const float root3 = std::sqrt(3.0f);
+    // clang-format off
     const Case cases[] = {
         {"moved only", {3, 5}, {1, 1}, 0.0f, {0.5f, 0.5f}, {3, 5}, {4, 5}, {3, 6}},
         {"sized and moved", {-2.5f, 7}, {4, 0.25f}, 0.0f, {0, 0}, {-2.5f, 7}, {1.5f, 7}, {-2.5f, 7.25f}},
@@ -300,6 +305,7 @@ TEST_F(RenderTexture, ModelMatricesPlaceTheQuadsCorners)
         {"a half turn about the top-right corner", {0, 0}, {8, 16}, Pi, {1, 1}, {16, 32}, {8, 32}, {16, 16}},
         {"a twelfth of a turn about the origin", {0, 0}, {2, 2}, Pi / 6, {0, 0}, {0, 0}, {root3, 1}, {-1, root3}},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -530,10 +536,10 @@ TEST_F(RenderTexture, DrawsIssueOnlyTheirGlCalls)
     recorder.clear();
     m_Target->draw(sprite);
     const std::vector<std::string> spriteCalls = {
-        "glUseProgram",   "glActiveTexture", "glBindTexture",      "glUseProgram", "glUniform1i",
-        "glUseProgram",   "glUniformMatrix4fv", "glUseProgram",    "glUniformMatrix4fv", "glUseProgram",
-        "glUniform4f",    "glUseProgram",    "glUniform4f",        "glUseProgram", "glActiveTexture",
-        "glBindTexture",  "glBindVertexArray", "glDrawElements"};
+        "glUseProgram",  "glActiveTexture",    "glBindTexture", "glUseProgram",       "glUniform1i",
+        "glUseProgram",  "glUniformMatrix4fv", "glUseProgram",  "glUniformMatrix4fv", "glUseProgram",
+        "glUniform4f",   "glUseProgram",       "glUniform4f",   "glUseProgram",       "glActiveTexture",
+        "glBindTexture", "glBindVertexArray",  "glDrawElements"};
     EXPECT_EQ(recorder.names(), spriteCalls);
     // The source rectangle goes up before the tint.
     const auto vectors = recorder.calls({"glUniform4f"});
@@ -553,8 +559,8 @@ TEST_F(RenderTexture, NothingToDrawMakesNoGlCall)
                    Color(255), nullptr);
     m_Target->draw(static_cast<JX::VertexArray*>(nullptr), Vector2f(), Vector2f(1, 1), true, 0.0f, Vector2f(),
                    Color(255), nullptr, nullptr, Rectanglef());
-    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " calls, the first "
-                                          << recorder.calls().front().name;
+    EXPECT_TRUE(recorder.calls().empty())
+        << recorder.calls().size() << " calls, the first " << recorder.calls().front().name;
 }
 
 TEST_F(RenderTexture, CallersShaderWithoutTextureSourceStillDraws)
@@ -626,7 +632,8 @@ TEST_F(RenderTexture, LinkedAgainAfterAReleaseItRendersIntoANewTextureAndLeaksNo
     EXPECT_FALSE(glIsTexture(oldTexture));
     recorder.clear();
     target->bind();
-    EXPECT_EQ(recorder.calls({"glBindFramebuffer"}), (std::vector<JXTest::GlCall>{{"glBindFramebuffer", GL_FRAMEBUFFER, 0}}));
+    EXPECT_EQ(recorder.calls({"glBindFramebuffer"}),
+              (std::vector<JXTest::GlCall>{{"glBindFramebuffer", GL_FRAMEBUFFER, 0}}));
     // A second release finds nothing to delete.
     recorder.clear();
     target->release();

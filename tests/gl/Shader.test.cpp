@@ -199,9 +199,9 @@ TEST_F(Shader, BuildsTheProgramFromTwoSources)
 
     recorder.clear();
     delete shader;
-    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glDeleteShader", vertex},
-                                                     {"glDeleteShader", fragment},
-                                                     {"glDeleteProgram", program}}));
+    EXPECT_EQ(
+        recorder.calls(),
+        (std::vector<GlCall>{{"glDeleteShader", vertex}, {"glDeleteShader", fragment}, {"glDeleteProgram", program}}));
 }
 
 TEST_F(Shader, ABrokenStageIsReportedWithTheDriversLogAndTheShaderStaysLive)
@@ -217,8 +217,7 @@ TEST_F(Shader, ABrokenStageIsReportedWithTheDriversLogAndTheShaderStaysLive)
     {
         SCOPED_TRACE(c.stage);
         const GLenum type = c.vertex == brokenSource ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
-        const std::string expected =
-            CompileFailure(c.stage, type, brokenSource) + LinkFailure(c.vertex, c.fragment);
+        const std::string expected = CompileFailure(c.stage, type, brokenSource) + LinkFailure(c.vertex, c.fragment);
 
         JX::Shader* shader = nullptr;
         JXTest::GlCallRecorder recorder;
@@ -253,8 +252,7 @@ TEST_F(Shader, FileConstructorReadsBothTextsNextToTheProgram)
 
     // A missing file hands an empty text to the compiler, which reports it like any bad source.
     const std::string missing = "jx_shader_test_missing.vert";
-    std::string expected =
-        LogLine("ERROR", "FileSystem", "Could not open file: " + directory + missing);
+    std::string expected = LogLine("ERROR", "FileSystem", "Could not open file: " + directory + missing);
     const Compiled empty = Compile(GL_VERTEX_SHADER, "");
     glDeleteShader(empty.shader);
     if (!empty.ok)
@@ -514,7 +512,8 @@ TEST_F(Shader, TextureSlotsRunFromZeroToThirtyOne)
     {
         recorder.clear();
         out = CaptureStdout([&] { shader.setTexture("u_texture0", slot, texture); });
-        EXPECT_EQ(out, LogLine("WARNING", "Shader", "Texture slot " + std::to_string(slot) + " is over the limit of 31!"));
+        EXPECT_EQ(out,
+                  LogLine("WARNING", "Shader", "Texture slot " + std::to_string(slot) + " is over the limit of 31!"));
         EXPECT_TRUE(recorder.calls().empty());
     }
 

@@ -126,7 +126,8 @@ TEST_F(VertexArray, UploadFillsTheBuffersWithTheAttributeLayout)
     GLint elements = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
     EXPECT_EQ(elements, indices);
-    EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, positions, 8), (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, positions, 8),
+              (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
     EXPECT_EQ(JXTest::BufferContents<float>(GL_ARRAY_BUFFER, coordinates, 8),
               (std::vector<float>{0, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(JXTest::BufferContents<int>(GL_ELEMENT_ARRAY_BUFFER, indices, 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
@@ -263,8 +264,8 @@ TEST_F(VertexArray, ReleaseDeletesTheBuffersThatExist)
 
     recorder.clear();
     delete plain;
-    EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glDeleteVertexArrays", 1, names[0]},
-                                                     {"glDeleteBuffers", 1, names[1]}}));
+    EXPECT_EQ(recorder.calls(),
+              (std::vector<GlCall>{{"glDeleteVertexArrays", 1, names[0]}, {"glDeleteBuffers", 1, names[1]}}));
 
     recorder.clear();
     delete full;
@@ -402,8 +403,8 @@ TEST_F(VertexArray, ASecondReleaseDeletesNothing)
 
     recorder.clear();
     released.release();
-    EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().size() << " calls, the first "
-                                          << recorder.calls().front().name;
+    EXPECT_TRUE(recorder.calls().empty())
+        << recorder.calls().size() << " calls, the first " << recorder.calls().front().name;
     EXPECT_EQ(glIsVertexArray(static_cast<GLuint>(names[0])), GL_TRUE);
     for (std::size_t i = 1; i < names.size(); ++i)
         EXPECT_EQ(glIsBuffer(static_cast<GLuint>(names[i])), GL_TRUE) << i;

@@ -227,9 +227,9 @@ TEST_F(Window, PresentedFrameIsLetterboxedWithBlackBars)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);
-        ASSERT_TRUE(ResizeAndWait(*m_Window, c.size, Rectanglei(c.buffer.minX, c.buffer.minY,
-                                                                 c.buffer.maxX - c.buffer.minX + 1,
-                                                                 c.buffer.maxY - c.buffer.minY + 1)));
+        ASSERT_TRUE(ResizeAndWait(*m_Window, c.size,
+                                  Rectanglei(c.buffer.minX, c.buffer.minY, c.buffer.maxX - c.buffer.minX + 1,
+                                             c.buffer.maxY - c.buffer.minY + 1)));
         // The software rasteriser takes a new window size at a swap: the first frame after a
         // resize may still be drawn at the old size, so the second one is read.
         m_Window->update();
@@ -402,7 +402,8 @@ TEST_F(Window, EngineComesBackUpWithFreshDefaultsAfterAShutdown)
 // The window deletes the screen shaders it is handed, library ones included: their names go too.
 TEST_F(Window, LibraryScreenShadersTheWindowDeletesLeaveTheLibrary)
 {
-    const std::string missing = JXTest::LogLine("WARNING", "ObjectLibrary", "Object S could not be found in the library!");
+    const std::string missing =
+        JXTest::LogLine("WARNING", "ObjectLibrary", "Object S could not be found in the library!");
     m_Window->setScreenShader(JX::ObjectLibrary::CreateShader("S", RedVertexSource, RedFragmentSource));
     m_Window->setScreenShader(JX::ObjectLibrary::CreateShader("T", RedVertexSource, RedFragmentSource));
     JX::Shader* found = nullptr;
@@ -532,8 +533,8 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
                 setenv("DISPLAY", c.display, 1);
             unsetenv("WAYLAND_DISPLAY");
             JX::Window* window = reinterpret_cast<JX::Window*>(1);
-            const std::string output = JXTest::CaptureStdout(
-                [&] { window = JX::Window::CreateWindow("Chip8", Vector2u(512, 256), true); });
+            const std::string output =
+                JXTest::CaptureStdout([&] { window = JX::Window::CreateWindow("Chip8", Vector2u(512, 256), true); });
             const std::string report = std::string(window == nullptr ? "null " : "window ") +
                                        (JX::ObjectChain::GetIsInitialized() ? "chain " : "no-chain ") +
                                        (JX::Context::GetIsInitialized() ? "context\n" : "no-context\n") + output;
@@ -551,7 +552,7 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(report, "null no-chain no-context\n" +
-                              JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(report,
+                  "null no-chain no-context\n" + JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
     }
 }

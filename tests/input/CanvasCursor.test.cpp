@@ -112,7 +112,8 @@ namespace
                 if (!m_Input.movePointer(window, insideX, insideY) || !m_Input.pressButton(1))
                     return ::testing::AssertionFailure() << "could not start the drag";
                 // The press must have reached the window before the pointer leaves it.
-                if (!JXTest::PumpUntil([&] { return glfwGetMouseButton(m_Handle, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS; }))
+                if (!JXTest::PumpUntil(
+                        [&] { return glfwGetMouseButton(m_Handle, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS; }))
                     return ::testing::AssertionFailure() << "GLFW missed the button press";
             }
             if (!m_Input.movePointer(window, x, y))
@@ -127,8 +128,8 @@ namespace
             if (seen)
                 return ::testing::AssertionSuccess();
             const Position recorded = JX::InputManager::GetMousePosition();
-            return ::testing::AssertionFailure() << "the input manager recorded (" << recorded.x << ", " << recorded.y
-                                                 << ")";
+            return ::testing::AssertionFailure()
+                   << "the input manager recorded (" << recorded.x << ", " << recorded.y << ")";
         }
 
         // Moves the cursor to each case and compares what `map` makes of it.
@@ -219,12 +220,10 @@ TEST_F(CanvasCursor, HalfWidthCanvasInALetterboxedWindow)
     JX::Canvas* canvas = new JX::Canvas(Vector2u(256, 128), Vector2f(32.0f, 8.0f), Rectanglef(0.0f, 0.5f, 1.0f, 0.5f));
 
     static const CursorCase cases[] = {
-        {0, 22, {0.0f, 8.0f}},
-        {256, 150, {16.0f, 0.0f}},
-        {128, 86, {8.0f, 4.0f}},
-        {0, 0, {0.0f, 9.375f}},       // top bar
-        {512, 278, {32.0f, -8.0f}},   // the viewport's bottom edge, one past the right column
-        {256, 300, {16.0f, -9.375f}}, // bottom bar, one past the last row
+        {0, 22, {0.0f, 8.0f}},        {256, 150, {16.0f, 0.0f}},
+        {128, 86, {8.0f, 4.0f}},      {0, 0, {0.0f, 9.375f}}, // top bar
+        {512, 278, {32.0f, -8.0f}},                           // the viewport's bottom edge, one past the right column
+        {256, 300, {16.0f, -9.375f}},                         // bottom bar, one past the last row
     };
     expectCases(std::begin(cases), std::end(cases), [&] { return canvas->getMousePosition(); });
     delete canvas;
@@ -301,8 +300,7 @@ TEST_F(CanvasCursor, AQuadDrawnAtTheMappedPointShowsUnderTheCursor)
         // points at is the one whose top-left corner is the cursor position.
         const int row = 300 - 1 - cursor.y;
         EXPECT_EQ(frame.at(cursor.x, row), JXTest::Pixel(255, 0, 0));
-        const JXTest::PixelBox red =
-            JXTest::FindPixels(frame, JXTest::Pixel(255, 0, 0));
+        const JXTest::PixelBox red = JXTest::FindPixels(frame, JXTest::Pixel(255, 0, 0));
         EXPECT_LE(red.maxX - red.minX, 12);
         EXPECT_LE(red.maxY - red.minY, 12);
     }

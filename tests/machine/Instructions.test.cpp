@@ -13,6 +13,7 @@ using namespace MachineTest;
 namespace
 {
     // Everything an instruction may change besides memory and the screen, by slot.
+    // clang-format off
     enum Slot : int
     {
         V0 = 0, V1, V2, V3, V4, V5, V6, V7, V8, V9, VA, VB, VC, VD, VE, VF,
@@ -21,6 +22,7 @@ namespace
         KEY0 = 32, // KEY0 + k: key k is down (setup only)
         NONE = -1,
     };
+    // clang-format on
 
     using State = std::array<unsigned int, SLOT_COUNT>;
 
@@ -68,7 +70,7 @@ namespace
     const char* SlotName(int slot)
     {
         static const char* names[SLOT_COUNT] = {"V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "VA",
-                                                "VB", "VC", "VD", "VE", "VF", "I", "PC", "SP", "DT", "ST"};
+                                                "VB", "VC", "VD", "VE", "VF", "I",  "PC", "SP", "DT", "ST"};
         return names[slot];
     }
 
@@ -177,9 +179,8 @@ TEST(Instructions, RegisterTable)
 
 TEST(Instructions, UnrecognisedWordsChangeNothingButTimers)
 {
-    const unsigned short words[] = {0x0123, 0x01E1, 0x0FFF, 0x8008, 0x8009, 0x800A, 0x800B,
-                                    0x800C, 0x800D, 0x800F, 0xE000, 0xE19F, 0xE1A0, 0xF000,
-                                    0xF0FF, 0xF01F, 0xF056, 0xF164};
+    const unsigned short words[] = {0x0123, 0x01E1, 0x0FFF, 0x8008, 0x8009, 0x800A, 0x800B, 0x800C, 0x800D,
+                                    0x800F, 0xE000, 0xE19F, 0xE1A0, 0xF000, 0xF0FF, 0xF01F, 0xF056, 0xF164};
     for (unsigned short word : words)
     {
         SCOPED_TRACE(word);
@@ -192,8 +193,7 @@ TEST(Instructions, UnrecognisedWordsChangeNothingButTimers)
         unsigned char memory[4096];
         std::memcpy(memory, CHIP8::MEMORY, sizeof memory);
 
-        EXPECT_EQ(Cycle(),
-                  Trace(0x200, word) + WordLine("Unknown Opcode: ", word));
+        EXPECT_EQ(Cycle(), Trace(0x200, word) + WordLine("Unknown Opcode: ", word));
         State expected = before;
         expected[DT] = 1;
         EXPECT_EQ(ReadState(), expected);

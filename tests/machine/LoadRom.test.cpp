@@ -36,10 +36,7 @@ namespace
             std::memcpy(m_Before, CHIP8::MEMORY, sizeof m_Before);
         }
 
-        std::string PathOf(const std::string& name) const
-        {
-            return m_Scratch.path(name);
-        }
+        std::string PathOf(const std::string& name) const { return m_Scratch.path(name); }
 
         // A file holding `bytes`.
         std::string MakeFile(const std::string& name, const std::vector<unsigned char>& bytes) const
@@ -64,10 +61,7 @@ namespace
             return result;
         }
 
-        bool MemoryUnchanged() const
-        {
-            return std::memcmp(m_Before, CHIP8::MEMORY, sizeof m_Before) == 0;
-        }
+        bool MemoryUnchanged() const { return std::memcmp(m_Before, CHIP8::MEMORY, sizeof m_Before) == 0; }
 
         JXTest::ScratchDirectory m_Scratch{"chip8-loadrom"};
         unsigned char m_Before[4096];

@@ -15,8 +15,7 @@ namespace MachineTest
     {
         char line[128];
         std::snprintf(line, sizeof line,
-                      "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: %u\nCurrent OPCODE: 0x%04X\n",
-                      pc, word);
+                      "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: %u\nCurrent OPCODE: 0x%04X\n", pc, word);
         return line;
     }
 

@@ -55,8 +55,8 @@ TEST(EngineProcess, RunsToItsEndAfterNamedObjectsWereDeleted)
 TEST(EngineProcess, RunsToItsEndWhateverBecameOfTheLibrarysObjects)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    for (const std::string mode : {"default-name-taken", "default-unlinked-replaced", "default-name-taken-chain-restart",
-                                   "unnamed-deleted", "live-at-exit"})
+    for (const std::string mode : {"default-name-taken", "default-unlinked-replaced",
+                                   "default-name-taken-chain-restart", "unnamed-deleted", "live-at-exit"})
     {
         SCOPED_TRACE(mode);
         const std::string output = RunToItsEnd(mode);

@@ -89,8 +89,8 @@ namespace JXTest
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_OutputPath.c_str(), O_WRONLY | O_TRUNC, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_ErrorPath.c_str(), O_WRONLY | O_TRUNC, 0);
-        const int error = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                                      envpPointers.data());
+        const int error =
+            posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0)
         {
@@ -106,13 +106,19 @@ namespace JXTest
         unlink(m_ErrorPath.c_str());
     }
 
-    std::string ChildProcess::output() const { return ReadWholeFile(m_OutputPath); }
+    std::string ChildProcess::output() const
+    {
+        return ReadWholeFile(m_OutputPath);
+    }
 
-    std::string ChildProcess::errors() const { return ReadWholeFile(m_ErrorPath); }
+    std::string ChildProcess::errors() const
+    {
+        return ReadWholeFile(m_ErrorPath);
+    }
 
     std::size_t ChildProcess::outputSize() const
     {
-        struct stat status{};
+        struct stat status = {};
         return stat(m_OutputPath.c_str(), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
     }
 
@@ -138,7 +144,10 @@ namespace JXTest
         return true;
     }
 
-    bool ChildProcess::running() { return !wait(0); }
+    bool ChildProcess::running()
+    {
+        return !wait(0);
+    }
 
     void ChildProcess::kill()
     {

@@ -45,11 +45,11 @@ namespace JXTest
         long peakResidentKilobytes() const { return m_PeakResidentKb; }
 
     private:
-        pid_t m_Pid = -1;             //!< Child process id, -1 once reaped
-        int m_ExitStatus = -1;        //!< Exit status, or 128 + signal
-        long m_PeakResidentKb = 0;    //!< ru_maxrss of the child after it ended
-        std::string m_OutputPath;     //!< File receiving standard output
-        std::string m_ErrorPath;      //!< File receiving standard error
+        pid_t m_Pid = -1;          //!< Child process id, -1 once reaped
+        int m_ExitStatus = -1;     //!< Exit status, or 128 + signal
+        long m_PeakResidentKb = 0; //!< ru_maxrss of the child after it ended
+        std::string m_OutputPath;  //!< File receiving standard output
+        std::string m_ErrorPath;   //!< File receiving standard error
     };
 
     // Reads a whole file; empty when it cannot be read.

@@ -32,8 +32,8 @@ namespace JXTest
         void RememberGlfwError(int code, const char* description)
         {
             // Every complaint, in order: the first one says why the later ones happened.
-            LastGlfwError += (LastGlfwError.empty() ? "" : "; ") + std::string("GLFW error ") + std::to_string(code) + ": " +
-                             (description != nullptr ? description : "");
+            LastGlfwError += (LastGlfwError.empty() ? "" : "; ") + std::string("GLFW error ") + std::to_string(code) +
+                             ": " + (description != nullptr ? description : "");
         }
 
         // The recorder whose spies are installed, if any.
@@ -126,8 +126,8 @@ namespace JXTest
             void (*restore)();
         };
 
-#define JXTEST_GL_FUNCTION(function)                                                                   \
-    {#function, &Spy<decltype(glad_##function), &glad_##function>::Install,                            \
+#define JXTEST_GL_FUNCTION(function)                                        \
+    {#function, &Spy<decltype(glad_##function), &glad_##function>::Install, \
      &Spy<decltype(glad_##function), &glad_##function>::Restore},
 
         const SpyEntry SpyEntries[] = {

@@ -42,7 +42,7 @@ namespace JXTest
     class GlContextTest : public ::testing::Test
     {
     protected:
-        static constexpr unsigned WindowWidth = 128;  //!< Window and default framebuffer size
+        static constexpr unsigned WindowWidth = 128; //!< Window and default framebuffer size
         static constexpr unsigned WindowHeight = 128;
 
         void SetUp() override;
@@ -93,14 +93,14 @@ namespace JXTest
         bool operator==(const GlCall& other) const { return name == other.name && args == other.args; }
         bool operator!=(const GlCall& other) const { return !(*this == other); }
 
-        std::string name;                 //!< e.g. "glBindTexture"
-        std::vector<long long> args;      //!< Integer and enum arguments in order; a pointer to integers
-                                          //!< adds the first value it points to after the call (0 if null)
-        std::vector<double> floats;       //!< Floating-point arguments in order
-        std::vector<std::string> strings; //!< Character-string arguments, read after the call
+        std::string name;                  //!< e.g. "glBindTexture"
+        std::vector<long long> args;       //!< Integer and enum arguments in order; a pointer to integers
+                                           //!< adds the first value it points to after the call (0 if null)
+        std::vector<double> floats;        //!< Floating-point arguments in order
+        std::vector<std::string> strings;  //!< Character-string arguments, read after the call
         std::vector<const void*> pointers; //!< Any other pointer arguments
-        bool hasResult = false;           //!< The function returns an integer
-        long long result = 0;             //!< That integer (e.g. the name from glCreateShader)
+        bool hasResult = false;            //!< The function returns an integer
+        long long result = 0;              //!< That integer (e.g. the name from glCreateShader)
     };
 
     void PrintTo(const GlCall& call, std::ostream* os);

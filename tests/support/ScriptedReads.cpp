@@ -53,16 +53,10 @@ namespace
             return real(count);
         switch (step.kind)
         {
-        case JXTest::ReadStep::Short:
-            return real(count < step.bytes ? count : step.bytes);
-        case JXTest::ReadStep::Interrupt:
-            errno = EINTR;
-            return -1;
-        case JXTest::ReadStep::Fail:
-            errno = EIO;
-            return -1;
-        case JXTest::ReadStep::End:
-            break;
+        case JXTest::ReadStep::Short: return real(count < step.bytes ? count : step.bytes);
+        case JXTest::ReadStep::Interrupt: errno = EINTR; return -1;
+        case JXTest::ReadStep::Fail: errno = EIO; return -1;
+        case JXTest::ReadStep::End: break;
         }
         return 0;
     }

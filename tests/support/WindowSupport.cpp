@@ -49,9 +49,9 @@ namespace JXTest
             return ::testing::AssertionSuccess();
         const JX::Vector2i current = window.getSize();
         const JX::Rectanglei now = window.getViewportRect();
-        return ::testing::AssertionFailure() << "the window stayed " << current.x << " x " << current.y
-                                             << " with its viewport at (" << now.x() << ", " << now.y() << ", "
-                                             << now.width() << ", " << now.height() << ")";
+        return ::testing::AssertionFailure()
+               << "the window stayed " << current.x << " x " << current.y << " with its viewport at (" << now.x()
+               << ", " << now.y() << ", " << now.width() << ", " << now.height() << ")";
     }
 
     void PrintTo(const PixelBox& box, std::ostream* os)

@@ -227,8 +227,7 @@ namespace JXTest
         event.xbutton.y_root = rootY;
         event.xbutton.button = button;
         event.xbutton.same_screen = True;
-        const Status sent =
-            XSendEvent(m_Display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &event);
+        const Status sent = XSendEvent(m_Display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &event);
         XSync(m_Display, False);
         return sent != 0;
     }

@@ -71,7 +71,7 @@ namespace JXTest
         bool keyEvent(KeySym keysym, bool down);
         bool buttonEvent(unsigned int button, bool down);
 
-        _XDisplay* m_Display = nullptr;         //!< Our own connection; null when unusable
+        _XDisplay* m_Display = nullptr;          //!< Our own connection; null when unusable
         std::vector<unsigned int> m_HeldKeys;    //!< Keycodes pressed and not yet released
         std::vector<unsigned int> m_HeldButtons; //!< Buttons pressed and not yet released
     };

@@ -123,7 +123,8 @@ namespace JXTest
         file << "P6\n" << image.width << " " << image.height << "\n255\n";
         for (const std::uint32_t pixel : image.pixels)
         {
-            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                                 static_cast<char>(pixel)};
             file.write(rgb, 3);
         }
     }

@@ -93,8 +93,8 @@ namespace
     struct Output
     {
         int scale;
-        bool input; // the X server's pointer and keyboard reach it; without, it offers a seat
-                    // with neither, and draws no pointer over the picture
+        bool input;            // the X server's pointer and keyboard reach it; without, it offers a seat
+                               // with neither, and draws no pointer over the picture
         int windowWidth = 512; // of the probe's window; the emulator's is always 512 x 256
         bool resized = false;  // the probe opens 512 wide and is then resized to windowWidth
     };
@@ -149,12 +149,12 @@ namespace
             };
             if (!m_Output.input)
                 arguments.push_back("--no-input");
-            m_Process = std::make_unique<ChildProcess>(weston, arguments,
-                                                       std::vector<std::string>{"XDG_RUNTIME_DIR=" + m_Runtime.path(),
-                                                                                "WAYLAND_DISPLAY", "WAYLAND_SOCKET"});
+            m_Process = std::make_unique<ChildProcess>(
+                weston, arguments,
+                std::vector<std::string>{"XDG_RUNTIME_DIR=" + m_Runtime.path(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET"});
 
             const std::string socket = m_Runtime.path(SocketName);
-            struct stat status{};
+            struct stat status = {};
             if (!WaitFor([&] { return stat(socket.c_str(), &status) == 0 || !m_Process->running(); }, StartSeconds) ||
                 !m_Process->running())
                 return ::testing::AssertionFailure() << "weston did not start; its log:\n" << log();
@@ -254,8 +254,8 @@ namespace
         const int x0 = left * scale;
         const int y0 = top * scale;
         if (x0 < 0 || y0 < 0 || x0 + width > image.width || y0 + height > image.height)
-            return ::testing::AssertionFailure() << "the window at (" << left << ", " << top
-                                                 << ") does not lie within the output";
+            return ::testing::AssertionFailure()
+                   << "the window at (" << left << ", " << top << ") does not lie within the output";
         const int cell = 8 * scale;
         long wrong = 0;
         int minX = width, minY = height, maxX = -1, maxY = -1;
@@ -275,8 +275,8 @@ namespace
         if (wrong == 0)
             return ::testing::AssertionSuccess();
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
-        failure << wrong << " of the window's " << width * height << " pixels wrong; the marks should reach from (0, 0) to ("
-                << width - 1 << ", " << height - 1 << ")";
+        failure << wrong << " of the window's " << width * height
+                << " pixels wrong; the marks should reach from (0, 0) to (" << width - 1 << ", " << height - 1 << ")";
         if (maxX < 0)
             failure << ", and nothing is white";
         else

@@ -83,14 +83,14 @@ namespace JX
 
         struct StateBlock
         {
-            GLFWwindow* WindowHandle = nullptr;                   //!< Window all queries go to
-            std::vector<int> WatchedKeys;                         //!< Watched codes, in order added
-            std::unordered_map<int, bool> WatchedKeysDown;        //!< Went down at the latest Update
-            std::unordered_map<int, bool> WatchedKeysUp;          //!< Went up at the latest Update
+            GLFWwindow* WindowHandle = nullptr;                    //!< Window all queries go to
+            std::vector<int> WatchedKeys;                          //!< Watched codes, in order added
+            std::unordered_map<int, bool> WatchedKeysDown;         //!< Went down at the latest Update
+            std::unordered_map<int, bool> WatchedKeysUp;           //!< Went up at the latest Update
             std::unordered_map<int, float> WatchedKeysElapsedTime; //!< Seconds released; 0 while held
-            Vector2<double> LastMousePosition;                    //!< Cursor at the end of the latest Update
-            Vector2<double> DeltaMousePosition;                   //!< Movement seen by the latest Update
-            Vector2<double> CursorPosition;                       //!< Latest position GLFW reported
+            Vector2<double> LastMousePosition;                     //!< Cursor at the end of the latest Update
+            Vector2<double> DeltaMousePosition;                    //!< Movement seen by the latest Update
+            Vector2<double> CursorPosition;                        //!< Latest position GLFW reported
             std::unordered_map<GLFWwindow*, CursorPosCallback> PreviousCursorCallbacks; //!< Chained per window
         };
 

@@ -25,8 +25,8 @@ namespace JX
         T height() const { return size.y; }
         /// @}
 
-        Vector2<T> position{};  //!< Corner
-        Vector2<T> size{1, 1};  //!< Width and height
+        Vector2<T> position{}; //!< Corner
+        Vector2<T> size{1, 1}; //!< Width and height
     };
 
     /// Rectangles in world units or fractions, such as texture source regions and display spaces.

@@ -22,6 +22,7 @@ namespace JX
         float getElapsedTime();
 
     private:
-        std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds> m_Clock{}; //!< Last start or getDelta
+        std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>
+            m_Clock{}; //!< Last start or getDelta
     };
 }

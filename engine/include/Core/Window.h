@@ -153,17 +153,17 @@ namespace JX
         // Drops the screen shader if it is `object`, which is being deleted; called by ~Object.
         static void ForgetDeleted(const Object* object);
 
-        JX::Logger m_Logger{"Window"};          //!< Named "Window"
-        static Window* Instance;                //!< The one window, or null
-        GLFWwindow* m_Window = nullptr;         //!< GLFW handle, written by Context::Create
-        Canvas* m_DisplayBuffer = nullptr;      //!< Owned
-        Shader* m_DisplayShader = nullptr;      //!< Owned; null: the library's default, not owned
-        Color m_ClearColor{0, 0, 0, 255};       //!< Display buffer clear colour
-        Timer m_Timer;                          //!< Frame timer
-        bool m_ShouldKeepAspectRatio = false;   //!< Letterbox to the preferred ratio
-        float m_PrefferedAspectRatio = 1.0f;    //!< Width / height of the shown area
-        Vector2i m_lastWindowedPosition{};      //!< Saved before going full screen
-        Vector2i m_lastWindowedSize{};          //!< Saved before going full screen
-        Rectanglei m_ViewportRect{};            //!< Display area in pixels, origin bottom-left
+        JX::Logger m_Logger{"Window"};        //!< Named "Window"
+        static Window* Instance;              //!< The one window, or null
+        GLFWwindow* m_Window = nullptr;       //!< GLFW handle, written by Context::Create
+        Canvas* m_DisplayBuffer = nullptr;    //!< Owned
+        Shader* m_DisplayShader = nullptr;    //!< Owned; null: the library's default, not owned
+        Color m_ClearColor{0, 0, 0, 255};     //!< Display buffer clear colour
+        Timer m_Timer;                        //!< Frame timer
+        bool m_ShouldKeepAspectRatio = false; //!< Letterbox to the preferred ratio
+        float m_PrefferedAspectRatio = 1.0f;  //!< Width / height of the shown area
+        Vector2i m_lastWindowedPosition{};    //!< Saved before going full screen
+        Vector2i m_lastWindowedSize{};        //!< Saved before going full screen
+        Rectanglei m_ViewportRect{};          //!< Display area in pixels, origin bottom-left
     };
 }

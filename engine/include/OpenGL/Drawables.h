@@ -13,15 +13,15 @@ namespace JX
     /// Draw parameters shared by sprites and polygons. Pointers are not owned.
     struct Drawable
     {
-        Texture* texture = nullptr;              //!< Texture to draw from
-        Vector2f position{};                     //!< Bottom-left corner in the target's coordinates
-        Vector2f size{1, 1};                     //!< World size, or a factor on the texel size when !absoluteSize
-        Color color{255};                        //!< Tint, opaque white by default
-        bool absoluteSize = true;                //!< Selects the meaning of `size`
-        float rotation = 0;                      //!< Radians, counter-clockwise
-        Vector2f rotationCenter{0.5f, 0.5f};     //!< Pivot as fractions of the drawn size
-        Rectanglef sourceRectangle{0, 0, 1, 1};  //!< Region of the texture, in texture coordinates
-        Shader* shader = nullptr;                //!< Null selects the default for the kind of draw
+        Texture* texture = nullptr;             //!< Texture to draw from
+        Vector2f position{};                    //!< Bottom-left corner in the target's coordinates
+        Vector2f size{1, 1};                    //!< World size, or a factor on the texel size when !absoluteSize
+        Color color{255};                       //!< Tint, opaque white by default
+        bool absoluteSize = true;               //!< Selects the meaning of `size`
+        float rotation = 0;                     //!< Radians, counter-clockwise
+        Vector2f rotationCenter{0.5f, 0.5f};    //!< Pivot as fractions of the drawn size
+        Rectanglef sourceRectangle{0, 0, 1, 1}; //!< Region of the texture, in texture coordinates
+        Shader* shader = nullptr;               //!< Null selects the default for the kind of draw
     };
 
     /// A textured quad, drawn by RenderTexture::draw(Sprite&) or Window::draw(Sprite&).
@@ -39,7 +39,10 @@ namespace JX
         Polygon() = default;
         /// With `shouldDeleteVA` the polygon owns the vertex array and deletes it when it is
         /// destroyed; otherwise the vertex array must outlive the polygon's draws.
-        Polygon(VertexArray* vertexArray, bool shouldDeleteVA) : vertexArray(vertexArray), shouldDeleteVA(shouldDeleteVA) {}
+        Polygon(VertexArray* vertexArray, bool shouldDeleteVA)
+            : vertexArray(vertexArray), shouldDeleteVA(shouldDeleteVA)
+        {
+        }
         /// Deletes the vertex array if the polygon owns it.
         ~Polygon()
         {

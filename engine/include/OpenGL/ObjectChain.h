@@ -38,9 +38,9 @@ namespace JX
         static Object* GetNext(const Object* object);
 
     private:
-        static Object* ChainHead;  //!< Anchor object, owned; null while down
-        static Object* ChainTail;  //!< Last linked object; the head when none is linked
-        static bool Initialized;   //!< Whether the chain is up
-        static JX::Logger Logger;  //!< Named "ObjectChain"
+        static Object* ChainHead; //!< Anchor object, owned; null while down
+        static Object* ChainTail; //!< Last linked object; the head when none is linked
+        static bool Initialized;  //!< Whether the chain is up
+        static JX::Logger Logger; //!< Named "ObjectChain"
     };
 }

@@ -89,11 +89,11 @@ namespace JX
         static Shader* CreateShader(std::string name, const char* vertexSource, std::string fragmentPath) = delete;
         static Shader* CreateShader(std::string name, std::string vertexPath, const char* fragmentSource) = delete;
         /// @}
-        static Texture* CreateTexture(std::string name, std::string path);          ///< From an image file.
-        static Texture* CreateTexture(std::string name, Image& image);              ///< From an image's pixels.
+        static Texture* CreateTexture(std::string name, std::string path);            ///< From an image file.
+        static Texture* CreateTexture(std::string name, Image& image);                ///< From an image's pixels.
         static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
-        static VertexArray* CreateVertexArray(std::string name);                    ///< Empty geometry.
-        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size); ///< Scale = size in pixels.
+        static VertexArray* CreateVertexArray(std::string name);                      ///< Empty geometry.
+        static RenderTexture* CreateRenderTexture(std::string name, Vector2u size);   ///< Scale = size in pixels.
         /// With the given coordinate scale.
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale);
         ///@}

@@ -112,8 +112,8 @@ namespace JX
         /// canvas's shader and tint; nothing for a null canvas or without a window.
         void draw(Canvas* canvas);
 
-        static Shader* DefaultColoredShader;   //!< Library's "DefaultColoredShader", not owned
-        static Shader* DefaultTexturedShader;  //!< Library's "DefaultTexturedShader", not owned
+        static Shader* DefaultColoredShader;    //!< Library's "DefaultColoredShader", not owned
+        static Shader* DefaultTexturedShader;   //!< Library's "DefaultTexturedShader", not owned
         static VertexArray* DefaultVertexArray; //!< Library's "DefaultVertexArray", not owned
 
     private:
@@ -124,14 +124,14 @@ namespace JX
         /// after a camera setter ran, not on each of the thousands of draws of a frame.
         const glm::mat4& drawProjection();
 
-        unsigned int m_FramebufferID = 0;     //!< GL framebuffer
-        Vector2u m_Size{};                    //!< Pixels of the colour texture and the viewport
-        Texture* m_ColorTexture = nullptr;    //!< Colour attachment, owned
-        Vector2f m_CoordinateScale{};         //!< World units spanned in x and y
-        Vector2f m_Offset{};                  //!< Camera offset in world units
-        float m_Scale = 1.0f;                 //!< Camera zoom; 0 disables it
-        Vector2f m_ScaleCenter{0.5f, 0.5f};   //!< Zoom pivot as fractions of the coordinate scale
-        glm::mat4 m_DrawProjection{1.0f};     //!< Kept by drawProjection()
-        bool m_DrawProjectionValid = false;   //!< m_DrawProjection matches the camera
+        unsigned int m_FramebufferID = 0;   //!< GL framebuffer
+        Vector2u m_Size{};                  //!< Pixels of the colour texture and the viewport
+        Texture* m_ColorTexture = nullptr;  //!< Colour attachment, owned
+        Vector2f m_CoordinateScale{};       //!< World units spanned in x and y
+        Vector2f m_Offset{};                //!< Camera offset in world units
+        float m_Scale = 1.0f;               //!< Camera zoom; 0 disables it
+        Vector2f m_ScaleCenter{0.5f, 0.5f}; //!< Zoom pivot as fractions of the coordinate scale
+        glm::mat4 m_DrawProjection{1.0f};   //!< Kept by drawProjection()
+        bool m_DrawProjectionValid = false; //!< m_DrawProjection matches the camera
     };
 }

@@ -147,12 +147,12 @@ namespace JX
 
         static constexpr int UnresolvedLocation = -2; //!< Never a GL location: GL gives -1 or more
 
-        unsigned int m_FragmentShaderID = 0;                 //!< GL_FRAGMENT_SHADER object
-        unsigned int m_VertexShaderID = 0;                   //!< GL_VERTEX_SHADER object
-        unsigned int m_ProgramID = 0;                        //!< GL program
+        unsigned int m_FragmentShaderID = 0;                     //!< GL_FRAGMENT_SHADER object
+        unsigned int m_VertexShaderID = 0;                       //!< GL_VERTEX_SHADER object
+        unsigned int m_ProgramID = 0;                            //!< GL program
         std::unordered_map<std::string, int> m_UniformLocations; //!< Name to location, misses (-1) included
         std::unordered_map<int, unsigned> m_TextureSlots;        //!< Texture unit to GL texture name
-        bool m_IsLinkedProgram = false;                      //!< The last link succeeded
+        bool m_IsLinkedProgram = false;                          //!< The last link succeeded
         int m_EngineUniformLocations[UNIFORM_COUNT] = {UnresolvedLocation, UnresolvedLocation, UnresolvedLocation,
                                                        UnresolvedLocation, UnresolvedLocation}; //!< By EngineUniform
     };
