@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Builds the release build with the benchmarks and prints the emulator's performance figures,
 # each beside its reference measured in the same run, under one X server (Xvfb).
 #   ./bench.sh [--runs N] [--micro]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Fuzzes under AddressSanitizer and UndefinedBehaviorSanitizer for the given number of seconds
 # (default 600): the machine's interpreter, reporting the cycles it executed, or with --target
 # another libFuzzer target of fuzz/ (chip8_fuzz_loadrom: the program loader; jx_fuzz_image:

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Builds the Debian packages into build/package/: chip8_<version>_<arch>.deb (the emulator,
 # its demo and manual page) and libjx-dev_<version>_<arch>.deb (the engine for C++ programs,
 # with its API reference in /usr/share/doc/libjx-dev/html), with Debian's build flags

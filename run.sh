@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Builds the release build and starts the emulator on the given program image,
 # or on the bundled demo when none is given.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Soak run: the bundled demo (release build) under Xvfb for the given time (default 600 s) with
 # random key presses and pauses. Compares the emulator's resident memory at the end with the
 # value after the first ten seconds, and fails when it grew by more than 2 MB.

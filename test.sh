@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # First checks the tree's formatting (scripts/lint.sh). Then builds and runs every test twice:
 # a normal build and one under AddressSanitizer and UndefinedBehaviorSanitizer (clang, which
 # also builds and runs the fuzz targets). Then builds the emulator and the engine example with

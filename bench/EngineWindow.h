@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the benchmark programs that measure the engine against PlainGl share: the emulator's

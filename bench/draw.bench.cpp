@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Per-draw costs of the engine under Xvfb (run under xvfb-run -a -s "-screen 0 1280x1024x24"):
 // one Window::draw(Polygon&) against the same GL calls made directly, and one uniform set
 // through the shader's location cache against the bare glUseProgram + glUniform* pair.

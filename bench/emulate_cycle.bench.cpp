@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // One machine instruction, CHIP8::EmulateCycle, with the machine's standard output (its trace)
 // going to /dev/null; the benchmark's own report still goes where standard output went.
 // Beside it, the trace write alone: what every cycle must do whatever the instruction.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 """Measures the emulator's four performance figures, each beside its reference (floor).
 
 Usage (under an X server started with -noreset, as ./bench.sh runs it):

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Time from process start to the first presented frame, measured from outside the program:
 //   first_frame [--poll-us N] [--timeout-ms N] -- program [arguments...]
 // Starts the program (standard output to /dev/null), finds its window through the _NET_WM_PID

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The least one emulator iteration can cost: what every iteration of the main loop must do and
 // nothing else, in a window with an OpenGL 3.3 core context like the emulator's. One event poll,
 // the seventeen key reads (sixteen keypad keys and the space bar), and the three trace lines of

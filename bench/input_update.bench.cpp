@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Cost of InputManager::Update on a real X server (run under xvfb-run -a), against the same
 // loop plus the two cursor queries a design that asks GLFW for the cursor on every Update
 // would make. Each glfwGetCursorPos is a round trip to the X server.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The emulator's full-screen redraw written straight against GL (PlainGl.h), as a program of its
 // own: a window with an OpenGL 3.3 core context like the emulator's, presenting frames with
 // every cell lit. The reference for the emulator's start-up time and resident memory.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // One full-screen redraw of the emulator's display (run under xvfb-run -a -s "-screen 0 1280x1024x24"):
 // beginFrame, 2048 unit quads through Window::draw(Polygon&) with the default coloured shader,
 // endFrame; against the same frame written straight against GL (PlainGl.h) in the same context.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # The compile and link flags Debian builds every package with, read from dpkg-buildflags at
 # configure time and given to every target of this directory and below (the emulator, the
 # engine's objects, the loader): fortify, stack protector, relro with immediate binding, PIE,

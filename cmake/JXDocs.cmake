@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # The engine's API reference (option JX_BUILD_DOCS): target `jx_docs` (also `docs` when the
 # project is built on its own, a name an outer project may well use), built with ALL, HTML in
 # <build>/docs/html. Doxygen stops the build on any warning, so an undocumented public

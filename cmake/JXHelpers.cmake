@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # Shared target settings, so every target of the project builds the same way.
 
 # Warnings for our own code, errors with CHIP8_WERROR; generated and third-party code does not

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # What `cmake --install` puts where, in two components, and the Debian packages CPack makes of
 # them: "runtime" (the emulator, its demo and its manual page) and "development" (the engine as
 # a CMake package and a pkg-config module).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # Runs the showcase for a number of frames and fails unless it exits with status 0 and logs no
 # warning or error. Creating the window always logs one warning per default library entry (the
 # library is asked for each before creating it); those three lines are expected and removed.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 """Writes the showcase's sprite, a 16 x 16 RGBA PNG, to the path given as the only argument.
 
 The picture is drawn below as text, one character per pixel, so it can be changed without an

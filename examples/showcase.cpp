@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The JX engine's showcase: a small world seen through a split screen of two canvases, each
 // with a camera of its own. It shows the parts of the engine a game would use, without the
 // emulator: sprites from image files, a shader of your own loaded from files, polygons, lines,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # Runs a libFuzzer target once per input, each in a process of its own that keeps what the
 # input left at its end (JX_FUZZ_LEAVE_AT_EXIT), so that faults of the exit itself show.
 #   cmake -DTARGET=<fuzzer> -DCORPUS=<dir> -DREGRESSIONS=<dir> -P RunEachInput.cmake

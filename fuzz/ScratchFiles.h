@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the file-reading fuzz targets share: a real file to hand the code under test, and its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Runs the interpreter from an arbitrary machine state: the input fills the registers
 // (PC, I and SP included), the stack, timers, keypad, random seed, memory and screen.
 //

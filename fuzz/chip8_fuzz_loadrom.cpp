@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Loads arbitrary program images of arbitrary sizes from a real file and checks that the
 // loader changes exactly the image's bytes, or nothing at all when it refuses.
 //

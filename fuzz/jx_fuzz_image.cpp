@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Decodes arbitrary image files through FileSystem::ReadImage, from a real file as a game
 // would, and checks what a caller relies on: either pixels of a PNG within the size limits,
 // with the file's own size, or no pixels and the one failure line.

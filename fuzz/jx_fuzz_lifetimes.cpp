@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Drives the engine's object model with sequences of public calls on a small pool of objects,
 // with a real window (run it under an X server), and checks after each call what the headers
 // promise: the chain holds exactly the live, linked objects in link order; names and default

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 """Writes the committed seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
 Run it again after changing an input layout; the files are committed, not generated at build time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The emulated CHIP-8 machine: one per process, a namespace of globals and free functions.

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; demo.ch8: the project's showcase program.
 ;
 ; Top: the sixteen font glyphs 0 to F in two rows. Holding a keypad key highlights its

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Run by ./test.sh under an X server on the JX_GL_CHECK build:
 #   gl_check_run.sh <build dir>
 # The engine example for 120 frames and the emulator on the bundled demo for three seconds;

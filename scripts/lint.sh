@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Run by ./test.sh before any build: every C and C++ file of the tree must be formatted as
 # .clang-format says. Prints what would change and fails if anything would.
 #   lint.sh

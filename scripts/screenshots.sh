@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Makes the README's pictures from the real programs under Xvfb: docs/demo.png (the emulator
 # on the bundled demo) and docs/showcase.png (the engine example). Run it again when the look
 # changes: ./scripts/screenshots.sh

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
 # Run by ./soak.sh under an X server:
 #   soak_play.sh <chip8> <program> <seconds>
 # Plays the program for the given time with random keypad presses and pauses, then reports

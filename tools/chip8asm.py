@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 """A small CHIP-8 assembler for the project's own programs.
 
 Usage: chip8asm.py SOURCE.asm OUTPUT.ch8

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 /* Writes a PNG of the window a process shows on the X server named by DISPLAY: the first
  * viewable top-level window whose _NET_WM_PID is the given process, waiting for it to appear.
  *   xgrab PID OUTPUT.png [TIMEOUT_SECONDS]

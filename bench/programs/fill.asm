@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Draws at once: lights every cell of the screen, one 8 x 15 block per DRW from the top-left
 ; corner (the last row of blocks is clipped to the two rows left), then spins.
         LD I, block

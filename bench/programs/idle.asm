@@ -1,2 +1,5 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Never draws: a jump to itself, executed over and over.
 idle:   JP idle

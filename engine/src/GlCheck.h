@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // glCheck(statement) runs a GL call. Built with JX_GL_CHECK it then reports any pending

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #include "Core/InputManager.h"
 
 #include "Core/Logger.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Internal: keeps every shared library loaded now mapped until the process exits. Sanitizer

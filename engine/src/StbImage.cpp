@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The one unit that compiles stb_image's decoder; everything else includes the header only.
 //
 // Image files are untrusted input, so only PNG is decoded: the memory its decoder fills and the

@@ -1,4 +1,6 @@
 #version 330 core
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
 in vec2 TexCoord;
 in vec2 QuadPosition;
 out vec4 FragColor;

@@ -1,4 +1,6 @@
 #version 330 core
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
 // The engine draws every sprite as its unit quad: attribute 0 is the corner position,
 // attribute 1 its texture coordinate.
 layout (location = 0) in vec2 vertexPosition;

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # Installs the engine's development files from a build tree into a fresh prefix, then builds
 # and runs two programs against that prefix alone: tests/consumer through find_package(JX), and
 # pkgconfig_program.cpp through `pkg-config --cflags --libs jx`.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # Builds tests/consumer/subdirectory, a project that adds the engine's source tree with
 # add_subdirectory, runs its programs, installs it and checks that the engine's tree wrote
 # its files into its own part of the build tree.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Opens a window with an installed JX, draws a white square on grey into a render target of
 // its own and into the window, and reads the target back: the square's pixel must be white and
 // a corner's grey.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Built with nothing but `pkg-config --cflags --libs jx`: the engine's headers, its library,
 // the loader and GLFW must all come from the module. Without a display it still links and runs.
 #include "Core/Logger.h"

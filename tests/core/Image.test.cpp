@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #include "Core/Image.h"
 
 #include "Core/FileSystem.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
 # The manual page against the README: the same keypad table, the same fixed output lines; and
 # the page itself formats without a warning.
 #   cmake -DMAN_SOURCE=docs/chip8.1.in -DMAN_PAGE=<configured chip8.1> -DREADME=README.md -P ManPage.cmake

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The emulator as a user meets it: the real binary in a real X server, keys sent to its
 // window, the window read back as pixels, standard output and the exit status compared.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // isValid() on the GPU objects whose construction can fail, for each way it can fail. The log
 // lines and GL calls of these failures are the business of each class's own tests; here only
 // the answer is checked, and that asking it changes nothing.

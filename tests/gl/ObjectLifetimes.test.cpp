@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // Objects going away while others still know them: every holder the engine keeps either drops
 // the object with it or follows the library's current default, whoever deleted it and however.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // A small program on the engine, run to its end by the process tests: whatever the engine
 // leaves for static clean-up runs after main returns, where no test body can watch it.
 //   jx_engine_program screen-shader      a library shader handed to the window, then exit

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 #include "ImageFiles.h"
 
 // The encoder is compiled here, for tests only; the engine decodes and never writes images.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The emulator and the engine in a real Wayland compositor: Debian's weston with its desktop
 // shell and its X11 backend, whose output is a window on the test's X server. The programs start
 // with no X display named, so GLFW opens a native Wayland window. The compositor's picture is

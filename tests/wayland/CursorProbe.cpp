@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // A program on the engine for the compositor tests: the emulator's window (512 x 256 showing
 // 64 x 32 units, aspect ratio kept; `--width W` makes it W wide, the picture between two bars;
 // `--resize W` opens it 512 wide and makes it W wide before the first frame it announces)

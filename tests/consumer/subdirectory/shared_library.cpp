@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Chip8 developers
+// SPDX-License-Identifier: MIT
+
 // The engine inside a shared library: opens a window, presents one frame and closes it again,
 // from code that was linked into the library rather than into the program.
 #include "Core/Window.h"

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Draws without end: a block walks along the top row, one presented frame per draw.
         LD I, block
         LD V0, 0

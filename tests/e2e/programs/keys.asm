@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Shows the glyph of the last keypad key pressed at (30, 13).
 loop:   LD V0, K
         CLS

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Lights the four corners and the centre with blocks of different sizes, so that a picture
 ; that is cropped, shifted, flipped or scaled wrongly shows it, then redraws without end (a
 ; blank sprite row changes nothing but presents the frame again).

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Chip8 developers
+; SPDX-License-Identifier: MIT
+;
 ; Lights a known pattern, then spins without drawing again.
 ; Lit cells: an 8 x 8 block at (0, 0); an 8 x 8 block at (60, 28), clipped to 4 x 4 by the
 ; right and bottom edges; glyph A at (20, 10).
