@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 
 # What `cmake --install` puts where, in two components, and the Debian packages CPack makes of
-# them: "runtime" (the emulator, its demo and its manual page) and "development" (the engine as
-# a CMake package and a pkg-config module).
+# them: "runtime" (the emulator, its demo, its manual page and its desktop entry, file type, icon
+# and AppStream metadata) and "development" (the engine as a CMake package and a pkg-config module).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -70,6 +70,7 @@ install(FILES ${JX_GZIP_DIR}/chip8.1.gz
 jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
 add_custom_target(jx_gzipped ALL DEPENDS ${JX_GZIPPED})
 jx_install_package_docs(runtime chip8)
+include(Chip8Desktop)
 
 # --- development -----------------------------------------------------------------------------
 # Consumers write #include "Core/Window.h", so include/JX is the include directory; the loader's
@@ -169,7 +170,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION otherosfs)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "interpreter for 1970s CHIP-8 programs, in an OpenGL window
 Loads a CHIP-8 program image and runs it in a window (OpenGL 3.3 over GLFW),
 with the sixteen-key keypad on the left-hand block of the keyboard. Includes
-a demo program and the chip8(1) manual page.")
+a demo program, the chip8(1) manual page, and a menu entry that opens
+CHIP-8 program images (*.ch8) from the desktop.")
 # The libraries the program links are found by dpkg-shlibdeps. GLFW opens libGL and the Mesa
 # driver only at run time, so those are stated: without them no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
