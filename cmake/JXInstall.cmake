@@ -61,8 +61,11 @@ if(TARGET chip8)
 endif()
 install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
   DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
-# The manual page names the demo where this install puts it.
+include(Chip8Desktop)
+# The manual page names the demo and the desktop entry's files where this install puts them.
 set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
+set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
+set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
 configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
 jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
 install(FILES ${JX_GZIP_DIR}/chip8.1.gz
@@ -70,7 +73,6 @@ install(FILES ${JX_GZIP_DIR}/chip8.1.gz
 jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
 add_custom_target(jx_gzipped ALL DEPENDS ${JX_GZIPPED})
 jx_install_package_docs(runtime chip8)
-include(Chip8Desktop)
 
 # --- development -----------------------------------------------------------------------------
 # Consumers write #include "Core/Window.h", so include/JX is the include directory; the loader's
