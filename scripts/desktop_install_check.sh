@@ -25,14 +25,14 @@ if [ -z "${DESKTOP_CHECK_UNDER_XVFB:-}" ]; then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y "$ROOT"/build/package/chip8_*.deb \
     shared-mime-info desktop-file-utils xdg-utils
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb xauth xdotool
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb xauth xdotool appstream
   rm -rf "$WORK"
   mkdir -p "$WORK"
   # A program image of the tests, whose picture is not the demo's.
   python3 "$ROOT/tools/chip8asm.py" "$ROOT/tests/e2e/programs/pattern.asm" "$WORK/game.ch8"
   echo "=== dpkg -L chip8 ==="
   dpkg -L chip8
-  DESKTOP_CHECK_UNDER_XVFB=1 exec "${XVFB[@]}" "$0" "$@"
+  DESKTOP_CHECK_UNDER_XVFB=1 exec "${XVFB[@]}" bash "$0" "$@"
 fi
 
 status=0
@@ -45,6 +45,10 @@ expect() {
     status=1
   fi
 }
+
+echo "=== validators ==="
+expect "desktop-file-validate $ENTRY" "$(desktop-file-validate "$ENTRY" 2>&1)" ""
+appstreamcli validate --no-net "/usr/share/metainfo/$APP_ID.metainfo.xml" || status=1
 
 echo "=== queries ==="
 expect "xdg-mime query filetype $WORK/game.ch8" "$(xdg-mime query filetype "$WORK/game.ch8")" "$MIME_TYPE"
@@ -80,7 +84,8 @@ launch() {
   # Long enough for the trace to reach megabytes, were it written.
   sleep 2
   expect "window" "$(xdotool getwindowname "$window" 2>/dev/null || echo none)" "Chip8"
-  expect "process" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || echo gone)" "/usr/bin/chip8 $image "
+  expect "process" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | sed 's/ $//' || echo gone)" \
+    "/usr/bin/chip8 $image"
   expect "standard output" "$(stat -c %s "$WORK/stdout") bytes" "0 bytes"
   expect "standard error" "$(cat "$WORK/stderr")" ""
   kill "$pid" 2>/dev/null || true
