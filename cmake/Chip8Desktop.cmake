@@ -4,8 +4,8 @@
 # The emulator as a desktop application, in the runtime component (included by JXInstall.cmake):
 # a menu entry that opens CHIP-8 program images, or the demo without one, through a launcher
 # that keeps the trace out of the session's log; the file type; the icon in the hicolor theme;
-# and the AppStream metadata that software centres list. dpkg's triggers of shared-mime-info,
-# desktop-file-utils and the icon caches register them when the package is installed.
+# and the AppStream metadata that software centres list. The triggers of shared-mime-info,
+# desktop-file-utils and hicolor-icon-theme register them when dpkg installs the package.
 
 # The entry, the icon and the metadata share one name, in the reverse-DNS form AppStream asks
 # for. The project has no domain: the reserved .invalid one says so, as the maintainer's address does.

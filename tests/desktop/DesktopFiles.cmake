@@ -52,9 +52,11 @@ file(REMOVE_RECURSE ${WORK})
 file(COPY ${PREFIX}/share/mime/packages DESTINATION ${WORK}/share/mime)
 file(COPY ${entry} DESTINATION ${WORK}/share/applications)
 file(MAKE_DIRECTORY ${WORK}/files)
-set(desktop_env ${CMAKE_COMMAND} -E env XDG_DATA_DIRS=${WORK}/share XDG_DATA_HOME=${WORK}/home/.local/share
-  XDG_CONFIG_HOME=${WORK}/home/.config XDG_CONFIG_DIRS=${WORK}/etc HOME=${WORK}/home
-  --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION --unset=KDE_FULL_SESSION --unset=GNOME_DESKTOP_SESSION_ID)
+# No desktop session, so that xdg-mime reads the databases itself.
+set(desktop_env ${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION
+  --unset=KDE_FULL_SESSION --unset=GNOME_DESKTOP_SESSION_ID XDG_DATA_DIRS=${WORK}/share
+  XDG_DATA_HOME=${WORK}/home/.local/share XDG_CONFIG_HOME=${WORK}/home/.config
+  XDG_CONFIG_DIRS=${WORK}/etc HOME=${WORK}/home)
 run(result ${desktop_env} update-mime-database ${WORK}/share/mime)
 if(NOT result STREQUAL "0|")
   list(APPEND problems "update-mime-database on the file type: ${result}")
