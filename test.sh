@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Chip8 developers
 # SPDX-License-Identifier: MIT
 #
-# First checks the tree's formatting (scripts/lint.sh). Then builds and runs every test twice:
+# First checks the tree's formatting (scripts/lint.sh) and licensing (scripts/licensing.sh: reuse
+# lint, and packaging/copyright against it). Then builds and runs every test twice:
 # a normal build and one under AddressSanitizer and UndefinedBehaviorSanitizer (clang, which
 # also builds and runs the fuzz targets). Then builds the emulator and the engine example with
 # every engine GL call checked (JX_GL_CHECK), which adds glGetError calls to the call traces the
@@ -12,10 +13,16 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
+# reuse leaves out what git ignores only when git is installed.
+[ ! -e "$ROOT/.git" ] || install_missing git
 
 status=0
 echo "=== Formatting ==="
 if ! "$ROOT/scripts/lint.sh"; then
+  status=1
+fi
+echo "=== Licensing ==="
+if ! "$ROOT/scripts/licensing.sh"; then
   status=1
 fi
 

@@ -19,9 +19,10 @@ set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
-#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [RUN_SERIAL])
+#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [RUN_SERIAL]
+#               [PROPERTIES property value ...])
 function(jx_add_test name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
   jx_set_warnings(${name})
@@ -32,6 +33,7 @@ function(jx_add_test name)
   if(ARG_RUN_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
+  list(APPEND props ${ARG_PROPERTIES})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 
 # What `cmake --install` puts where, in two components, and the Debian packages CPack makes of
-# them: "runtime" (the emulator, its demo and its manual page) and "development" (the engine as
-# a CMake package and a pkg-config module).
+# them: "runtime" (the emulator, its demo, its manual page and its desktop entry, file type, icon
+# and AppStream metadata) and "development" (the engine as a CMake package and a pkg-config module).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -61,8 +61,11 @@ if(TARGET chip8)
 endif()
 install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
   DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
-# The manual page names the demo where this install puts it.
+include(Chip8Desktop)
+# The manual page names the demo and the desktop entry's files where this install puts them.
 set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
+set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
+set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
 configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
 jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
 install(FILES ${JX_GZIP_DIR}/chip8.1.gz
@@ -169,7 +172,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION otherosfs)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "interpreter for 1970s CHIP-8 programs, in an OpenGL window
 Loads a CHIP-8 program image and runs it in a window (OpenGL 3.3 over GLFW),
 with the sixteen-key keypad on the left-hand block of the keyboard. Includes
-a demo program and the chip8(1) manual page.")
+a demo program, the chip8(1) manual page, and a menu entry that opens
+CHIP-8 program images (*.ch8) from the desktop.")
 # The libraries the program links are found by dpkg-shlibdeps. GLFW opens libGL and the Mesa
 # driver only at run time, so those are stated: without them no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)

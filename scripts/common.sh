@@ -7,9 +7,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # What building and running the emulator needs; dpkg-dev for dpkg-buildflags, which gives the
-# release build Debian's hardening flags.
+# release build Debian's hardening flags; librsvg2-bin for rsvg-convert, which makes the icon's
+# bitmaps.
 RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
-              libgl1-mesa-dri dpkg-dev)
+              libgl1-mesa-dri dpkg-dev librsvg2-bin)
 # The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
@@ -18,9 +19,13 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # reference (an undocumented declaration fails the build), and the sanitized build.
 # weston is the Wayland compositor the native-Wayland tests run the programs in (GLFW 3.4);
 # the cairo libdecor plugin gives their windows a title bar, without which GLFW says so on
-# standard error. clang-format checks the tree's formatting against .clang-format.
+# standard error. clang-format checks the tree's formatting against .clang-format, reuse its
+# licensing. The desktop files are checked by their validators (desktop-file-utils, appstream)
+# and read back through the databases a desktop uses (shared-mime-info; xdg-utils, whose
+# xdg-mime reads the file type through libfile-mimeinfo-perl outside GNOME and KDE).
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
-               weston libdecor-0-plugin-1-cairo clang-format "${SANITIZE_PACKAGES[@]}")
+               weston libdecor-0-plugin-1-cairo clang-format reuse desktop-file-utils appstream
+               shared-mime-info xdg-utils libfile-mimeinfo-perl "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+#
+# The chip8 package as a Debian desktop user meets it. Builds the packages, installs chip8
+# system-wide with apt-get together with shared-mime-info, desktop-file-utils and xdg-utils (and
+# what they recommend, as `apt install` brings), then asks xdg-mime for the type of a .ch8 file
+# and for that type's default application, and runs the installed entry's command as a launcher
+# does (its Exec line, field codes expanded) under an X server, on a program image and without
+# one: each must open the Chip8 window on the right image and write nothing to standard output.
+#   sudo bash scripts/desktop_install_check.sh
+# It changes the system it runs on: run it as root in a throwaway root or machine, never as part
+# of ./test.sh.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+APP_ID=invalid.chip8.chip8
+MIME_TYPE=application/x-chip8-rom
+ENTRY=/usr/share/applications/$APP_ID.desktop
+WORK="$ROOT/build/desktop-install-check"
+
+if [ -z "${DESKTOP_CHECK_UNDER_XVFB:-}" ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root: it installs chip8 system-wide" >&2; exit 2; }
+  bash "$ROOT/package.sh"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "$ROOT"/build/package/chip8_*.deb \
+    shared-mime-info desktop-file-utils xdg-utils
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb xauth xdotool appstream
+  rm -rf "$WORK"
+  mkdir -p "$WORK"
+  # A program image of the tests, whose picture is not the demo's.
+  python3 "$ROOT/tools/chip8asm.py" "$ROOT/tests/e2e/programs/pattern.asm" "$WORK/game.ch8"
+  echo "=== dpkg -L chip8 ==="
+  dpkg -L chip8
+  DESKTOP_CHECK_UNDER_XVFB=1 exec "${XVFB[@]}" bash "$0" "$@"
+fi
+
+status=0
+# expect <what> <actual> <expected>
+expect() {
+  if [ "$2" = "$3" ]; then
+    echo "$1: $2"
+  else
+    echo "$1: '$2', expected '$3'"
+    status=1
+  fi
+}
+
+echo "=== validators ==="
+expect "desktop-file-validate $ENTRY" "$(desktop-file-validate "$ENTRY" 2>&1)" ""
+appstreamcli validate --no-net "/usr/share/metainfo/$APP_ID.metainfo.xml" || status=1
+
+echo "=== queries ==="
+expect "xdg-mime query filetype $WORK/game.ch8" "$(xdg-mime query filetype "$WORK/game.ch8")" "$MIME_TYPE"
+expect "xdg-mime query default $MIME_TYPE" "$(xdg-mime query default "$MIME_TYPE")" "$APP_ID.desktop"
+
+exec_line="$(sed -n 's/^Exec=//p' "$ENTRY")"
+echo "Exec=$exec_line"
+# An entry under /usr needs no quoting; the tests run a quoted one (tests/desktop).
+case "$exec_line" in
+  *'"'* | *\\*) echo "the Exec line is quoted: this script splits it at spaces only"; exit 1 ;;
+esac
+
+# launch <file or empty> <image the emulator must be started on>: runs the Exec line with %f
+# expanded, waits for the window, and checks the process and its output.
+launch() {
+  local file="$1" image="$2" words=() command=() word
+  read -r -a words <<<"$exec_line"
+  for word in "${words[@]}"; do
+    case "$word" in
+      %f) [ -z "$file" ] || command+=("$file") ;;
+      %*) echo "field code $word is not expanded by this script"; exit 1 ;;
+      *) command+=("$word") ;;
+    esac
+  done
+  echo "=== ${file:-no file}: ${command[*]} ==="
+  "${command[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
+  local pid=$! window=""
+  for _ in $(seq 200); do
+    window="$(xdotool search --onlyvisible --name '^Chip8$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  # Long enough for the trace to reach megabytes, were it written.
+  sleep 2
+  expect "window" "$(xdotool getwindowname "$window" 2>/dev/null || echo none)" "Chip8"
+  expect "process" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | sed 's/ $//' || echo gone)" \
+    "/usr/bin/chip8 $image"
+  expect "standard output" "$(stat -c %s "$WORK/stdout") bytes" "0 bytes"
+  expect "standard error" "$(cat "$WORK/stderr")" ""
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+launch "$WORK/game.ch8" "$WORK/game.ch8"
+launch "" /usr/share/chip8/demo.ch8
+
+if [ "$status" -eq 0 ]; then
+  echo "The installed desktop entry, file type and launcher work as a desktop uses them."
+else
+  echo "Some checks failed (see above)."
+fi
+exit "$status"
