@@ -37,70 +37,70 @@ namespace
     }
 }
 
-// The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
-std::vector<JX::Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-std::vector<JX::Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-std::vector<int> defaultIndices = {0, 1, 2, 2, 1, 3};
-
-// Built-in GLSL. Attribute 0 is the position and attribute 1 the texture coordinate; the draws
-// set "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource" and "u_texture0".
-// NOTE: the texts are part of the engine's interface, spaces included: keep them byte for byte.
-const char* defaultTexturedVertexShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "layout (location = 0) in vec2 vertexPosition;\n"
-    "layout (location = 1) in vec2 textureCoordinate;\n"
-    "\n"
-    "uniform mat4 u_projectionMatrix;\n"
-    "uniform mat4 u_modelMatrix;\n"
-    "uniform vec4 u_textureSource;\n"
-    "\n"
-    "out vec2 TexCoord;\n"
-    "\n"
-    "void main(){\n"
-    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
-    "    TexCoord = vec2(\n"
-    "        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"
-    "        textureCoordinate.y * u_textureSource.w + u_textureSource.y\n"
-    "    );\n"
-    "}\n";
-
-const char* defaultTexturedFragmentShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "out vec4 FragColor;\n"
-    "in vec2 TexCoord;\n"
-    "uniform sampler2D u_texture0;\n"
-    "uniform vec4 u_color;\n"
-    "\n"
-    "void main() {\n"
-    "    FragColor =  texture(u_texture0, TexCoord) * u_color;\n"
-    "}\n";
-
-const char* defaultColoredVertexShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "layout (location = 0) in vec2 vertexPosition;\n"
-    "\n"
-    "uniform mat4 u_projectionMatrix;\n"
-    "uniform mat4 u_modelMatrix;\n"
-    "\n"
-    "void main(){\n"
-    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
-    "}\n";
-
-const char* defaultColoredFragmentShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "out vec4 FragColor;\n"
-    "uniform vec4 u_color;\n"
-    "\n"
-    "void main() {\n"
-    "    FragColor = u_color;\n"
-    "}\n";
-
 namespace JX
 {
+    // The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
+    const std::vector<Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    const std::vector<Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    const std::vector<int> defaultIndices = {0, 1, 2, 2, 1, 3};
+
+    // Built-in GLSL. Attribute 0 is the position and attribute 1 the texture coordinate; the draws
+    // set "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource" and "u_texture0".
+    // NOTE: the texts are part of the engine's interface, spaces included: keep them byte for byte.
+    const char* const defaultTexturedVertexShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "layout (location = 1) in vec2 textureCoordinate;\n"
+        "\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "uniform vec4 u_textureSource;\n"
+        "\n"
+        "out vec2 TexCoord;\n"
+        "\n"
+        "void main(){\n"
+        "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+        "    TexCoord = vec2(\n"
+        "        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"
+        "        textureCoordinate.y * u_textureSource.w + u_textureSource.y\n"
+        "    );\n"
+        "}\n";
+
+    const char* const defaultTexturedFragmentShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "in vec2 TexCoord;\n"
+        "uniform sampler2D u_texture0;\n"
+        "uniform vec4 u_color;\n"
+        "\n"
+        "void main() {\n"
+        "    FragColor =  texture(u_texture0, TexCoord) * u_color;\n"
+        "}\n";
+
+    const char* const defaultColoredVertexShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "\n"
+        "void main(){\n"
+        "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+        "}\n";
+
+    const char* const defaultColoredFragmentShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "uniform vec4 u_color;\n"
+        "\n"
+        "void main() {\n"
+        "    FragColor = u_color;\n"
+        "}\n";
+
     VertexArray* ObjectLibrary::DefaultVertexArray = nullptr;
     Shader* ObjectLibrary::DefaultTexturedShader = nullptr;
     Shader* ObjectLibrary::DefaultColoredShader = nullptr;

@@ -8,12 +8,17 @@
 // chunk lengths. The other formats stb_image knows size their work by the declared picture
 // whatever the file holds (GIF, BMP, TGA, PSD, PIC, PNM, HDR), or have written out of bounds on
 // damaged files in the decoder versions Debian ships (JPEG). Loading goes through memory only.
+//
+// The decoder's functions are static here: a program linking the engine may compile its own
+// stb_image (of another version, with other formats) without a clash, and neither copy's global
+// settings, such as the vertical flip, reach the other.
 #include "ImageDecoding.h"
 
 #include "Core/FileSystem.h"
 
 #include <cstdint>
 
+#define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
