@@ -53,7 +53,9 @@ namespace JX
         // In framebuffer pixels from the bottom, the units of the viewport rectangle.
         const Vector2<double> cursor = window->getMousePixelPosition();
 
-        const Rectanglei viewport = window->getViewportRect();
+        const Rectanglei pixels = window->getViewportRect();
+        const Rectanglef viewport(static_cast<float>(pixels.x()), static_cast<float>(pixels.y()),
+                                  static_cast<float>(pixels.width()), static_cast<float>(pixels.height()));
         const float left = viewport.x() + viewport.width() * m_DisplaySpace.x();
         const float bottom = viewport.y() + viewport.height() * m_DisplaySpace.y();
         const float width = viewport.width() * m_DisplaySpace.width();
