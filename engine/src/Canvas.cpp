@@ -36,12 +36,12 @@ namespace JX
 
     Canvas::~Canvas() = default;
 
-    Rectanglef Canvas::getDisplaySpace()
+    Rectanglef Canvas::getDisplaySpace() const
     {
         return m_DisplaySpace;
     }
 
-    Vector2f Canvas::getMousePosition()
+    Vector2f Canvas::getMousePosition() const
     {
         Window* window = Window::GetInstance();
         if (window == nullptr)

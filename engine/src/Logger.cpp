@@ -29,7 +29,7 @@ namespace JX
 
     Logger::~Logger() = default;
 
-    void Logger::Log(std::string message, LogLevel level)
+    void Logger::Log(std::string message, LogLevel level) const
     {
         Log(m_Name, std::move(message), level);
     }

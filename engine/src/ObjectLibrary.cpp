@@ -196,7 +196,7 @@ namespace JX
         return create<Texture>(name, std::move(path));
     }
 
-    Texture* ObjectLibrary::CreateTexture(std::string name, Image& image)
+    Texture* ObjectLibrary::CreateTexture(std::string name, const Image& image)
     {
         return create<Texture>(name, image);
     }

@@ -42,7 +42,7 @@ namespace JX
         return seconds;
     }
 
-    float Timer::getElapsedTime()
+    float Timer::getElapsedTime() const
     {
         return ToSeconds(Now() - m_Clock);
     }

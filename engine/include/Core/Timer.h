@@ -22,7 +22,7 @@ namespace JX
         /// Seconds since the previous start() or getDelta(); restarts the measurement.
         float getDelta();
         /// Seconds since the previous start() or getDelta(); does not restart.
-        float getElapsedTime();
+        float getElapsedTime() const;
 
     private:
         std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>

@@ -13,7 +13,7 @@ namespace JX
 
     /// A render texture that knows where it is shown: a display space, as fractions of the
     /// window's viewport rectangle, with the tint used when it is drawn elsewhere (opaque white).
-    /// Window::draw(Canvas*&) shows it. It is drawn with the library's default textured shader
+    /// Window::draw(Canvas*) shows it. It is drawn with the library's default textured shader
     /// of the moment, so it never keeps a shader that may be deleted or replaced before it
     /// (nothing is drawn while there is none).
     /// A canvas is valid (RenderTexture::isValid) under the same conditions as a render texture.
@@ -35,10 +35,10 @@ namespace JX
         ~Canvas() override;
 
         /// Where the canvas is shown, as fractions of the window's viewport rectangle.
-        Rectanglef getDisplaySpace();
+        Rectanglef getDisplaySpace() const;
         /// The cursor in this canvas's world coordinates (camera applied, not clamped);
         /// (0, 0) after an error line when there is no window.
-        Vector2f getMousePosition();
+        Vector2f getMousePosition() const;
 
     private:
         /// RenderTexture::draw(Canvas*) reads the tint.

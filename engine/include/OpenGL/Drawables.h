@@ -27,7 +27,7 @@ namespace JX
         Shader* shader = nullptr;               //!< Null selects the default for the kind of draw
     };
 
-    /// A textured quad, drawn by RenderTexture::draw(Sprite&) or Window::draw(Sprite&).
+    /// A textured quad, drawn by RenderTexture::draw(const Sprite&) or Window::draw(const Sprite&).
     struct Sprite : public Drawable
     {
         /// A sprite of the whole texture at the origin, one world unit square.

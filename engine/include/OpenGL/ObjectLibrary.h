@@ -93,7 +93,7 @@ namespace JX
         static Shader* CreateShader(std::string name, std::string vertexPath, const char* fragmentSource) = delete;
         /// @}
         static Texture* CreateTexture(std::string name, std::string path);            ///< From an image file.
-        static Texture* CreateTexture(std::string name, Image& image);                ///< From an image's pixels.
+        static Texture* CreateTexture(std::string name, const Image& image);          ///< From an image's pixels.
         static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
         static VertexArray* CreateVertexArray(std::string name);                      ///< Empty geometry.
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size);   ///< Scale = size in pixels.
