@@ -7,6 +7,8 @@
 #include "AllHeaders.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The templates' bodies only meet the warnings once made.
@@ -63,6 +65,25 @@ namespace UserCode
     {
         return JX::Rectanglef(JX::Vector2f(0.0f, 0.0f), JX::Vector2f(1.0f, 1.0f));
     }
+
+    // A texture the program holds as const goes onto a shader; a temporary one, which would be
+    // gone before the draw, does not compile.
+    inline void UseTexture(JX::Shader& shader, const JX::Texture& texture, const JX::RenderTexture& target)
+    {
+        shader.setTexture("u_texture0", 0, texture);
+        shader.setRenderTexture(JX::Shader::UNIFORM_TEXTURE0, 1, target);
+    }
+    template <typename Argument, typename = void>
+    struct TakesTexture : std::false_type
+    {
+    };
+    template <typename Argument>
+    struct TakesTexture<Argument, std::void_t<decltype(std::declval<JX::Shader&>().setTexture(
+                                      std::string(), 0, std::declval<Argument>()))>> : std::true_type
+    {
+    };
+    static_assert(TakesTexture<const JX::Texture&>::value && TakesTexture<JX::Texture&>::value);
+    static_assert(!TakesTexture<JX::Texture>::value && !TakesTexture<const JX::Texture>::value);
 
     // Drawing records made on the spot.
     inline void DrawTemporaries(JX::RenderTexture& target, JX::Texture* texture)
