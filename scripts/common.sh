@@ -18,9 +18,10 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # reference (an undocumented declaration fails the build), and the sanitized build.
 # weston is the Wayland compositor the native-Wayland tests run the programs in (GLFW 3.4);
 # the cairo libdecor plugin gives their windows a title bar, without which GLFW says so on
-# standard error. clang-format checks the tree's formatting against .clang-format.
+# standard error. clang-format checks the tree's formatting against .clang-format, clang-tidy the
+# code against .clang-tidy.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
-               weston libdecor-0-plugin-1-cairo clang-format "${SANITIZE_PACKAGES[@]}")
+               weston libdecor-0-plugin-1-cairo clang-format clang-tidy "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # Installs the packages of the given list that are missing, with apt-get.

@@ -26,9 +26,8 @@ namespace JX
     }
 
     Canvas::Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace)
-        : RenderTexture(resolution, coordinateScale)
+        : RenderTexture(resolution, coordinateScale), m_DisplaySpace(displaySpace)
     {
-        m_DisplaySpace = displaySpace;
         // Only the lookup's report of a missing default: the shader itself is taken at each draw.
         Shader* defaultShader = nullptr;
         ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);

@@ -65,7 +65,7 @@ namespace JX
 
     Image::Image(std::string path, bool flipVertically)
     {
-        loadFromFile(path, flipVertically);
+        loadFromFile(std::move(path), flipVertically);
     }
 
     Image::Image(const Image& other)
@@ -119,7 +119,7 @@ namespace JX
 
         int width = 0;
         int height = 0;
-        if (FileSystem::ReadImage(path, m_Data, width, height, m_Channels, flipVertically, false))
+        if (FileSystem::ReadImage(std::move(path), m_Data, width, height, m_Channels, flipVertically, false))
         {
             m_Width = static_cast<unsigned int>(width);
             m_Height = static_cast<unsigned int>(height);

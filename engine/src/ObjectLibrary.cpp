@@ -134,11 +134,11 @@ namespace JX
     }
 
     template <typename T, typename... Args>
-    T* ObjectLibrary::create(const std::string& name, Args&&... args)
+    T* ObjectLibrary::create(std::string name, Args&&... args)
     {
         // The lookup logs its own warning when the name is new.
         T* existing = nullptr;
-        if (FindObject<T>(name, existing) && existing->isLinked())
+        if (find<T>(name, existing) && existing->isLinked())
         {
             Logger.Log("Object " + name + " is already in library!", JX::Logger::LOG_WARNING);
             return existing;
@@ -152,18 +152,19 @@ namespace JX
 
         T* object = new T(std::forward<Args>(args)...);
         Library()[name] = object;
-        Owned()[object] = Ownership{true, name};
         refreshDefaults();
         Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
+        // The map's key is a copy of its own; the record takes the name itself.
+        Owned()[object] = Ownership{true, std::move(name)};
         return object;
     }
 
     bool ObjectLibrary::DeleteObject(std::string name)
     {
         Object* object = nullptr;
-        if (!FindObject<Object>(name, object))
+        if (!find<Object>(name, object))
         {
-            // Said twice on purpose: FindObject reports the lookup, this line the failed delete.
+            // Said twice on purpose: the lookup reports itself, this line the failed delete.
             Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
             return false;
         }
@@ -183,42 +184,42 @@ namespace JX
 
     Shader* ObjectLibrary::CreateShader(std::string name, std::string vertexPath, std::string fragmentPath)
     {
-        return create<Shader>(name, std::move(vertexPath), std::move(fragmentPath));
+        return create<Shader>(std::move(name), std::move(vertexPath), std::move(fragmentPath));
     }
 
     Shader* ObjectLibrary::CreateShader(std::string name, const char* vertexSource, const char* fragmentSource)
     {
-        return create<Shader>(name, vertexSource, fragmentSource);
+        return create<Shader>(std::move(name), vertexSource, fragmentSource);
     }
 
     Texture* ObjectLibrary::CreateTexture(std::string name, std::string path)
     {
-        return create<Texture>(name, std::move(path));
+        return create<Texture>(std::move(name), std::move(path));
     }
 
     Texture* ObjectLibrary::CreateTexture(std::string name, const Image& image)
     {
-        return create<Texture>(name, image);
+        return create<Texture>(std::move(name), image);
     }
 
     Texture* ObjectLibrary::CreateTexture(std::string name, Vector2u size, int channels)
     {
-        return create<Texture>(name, size, channels);
+        return create<Texture>(std::move(name), size, channels);
     }
 
     VertexArray* ObjectLibrary::CreateVertexArray(std::string name)
     {
-        return create<VertexArray>(name);
+        return create<VertexArray>(std::move(name));
     }
 
     RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size)
     {
-        return create<RenderTexture>(name, size);
+        return create<RenderTexture>(std::move(name), size);
     }
 
     RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale)
     {
-        return create<RenderTexture>(name, size, coordinateScale);
+        return create<RenderTexture>(std::move(name), size, coordinateScale);
     }
 
     void ObjectLibrary::refreshDefaults()

@@ -26,7 +26,8 @@ namespace JX
         // A colour as the shaders receive it: each byte divided by 255.
         Vector4<float> NormalizedColor(Color color)
         {
-            return Vector4<float>(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+            return Vector4<float>(static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+                                  static_cast<float>(color.b) / 255.0f, static_cast<float>(color.a) / 255.0f);
         }
 
         // A rectangle as the (x, y, width, height) of "u_textureSource".

@@ -46,7 +46,7 @@ namespace JX
                 out[i] = static_cast<char>(value >> (24 - 8 * i));
         }
 
-        constexpr std::size_t FullPalette = 256 * 3;
+        constexpr std::size_t FullPalette = std::size_t{256} * 3;
 
         // Makes a PNG's chunk layout one the decoder handles within its bounds, or returns false.
         // - Every chunk's data lies inside the file: the decoder sizes its data buffer from the

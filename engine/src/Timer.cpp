@@ -27,8 +27,6 @@ namespace JX
 
     Timer::Timer() = default;
 
-    Timer::~Timer() = default;
-
     void Timer::start()
     {
         m_Clock = Now();

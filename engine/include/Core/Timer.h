@@ -15,7 +15,7 @@ namespace JX
         /// Starts at the clock's epoch: a timer read before start() measures from the epoch.
         Timer();
         /// Nothing to release.
-        ~Timer();
+        ~Timer() = default;
 
         /// Restarts the measurement now.
         void start();
