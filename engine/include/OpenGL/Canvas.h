@@ -31,7 +31,7 @@ namespace JX
         /// `resolution` pixels spanning `coordinateScale` world units, shown over `displaySpace`
         /// (fractions of the viewport, origin bottom-left).
         Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace);
-        /// As a render texture's; the shader it draws with is the library's, not deleted here.
+        /// As a render texture's; the shader it is shown with is the library's, not deleted here.
         ~Canvas() override;
 
         /// Where the canvas is shown, as fractions of the window's viewport rectangle.
