@@ -22,6 +22,12 @@ foreach(line IN LISTS lines)
   # "<address> <type> <name>"; strong definitions are types T, D, B, R, G, S and C.
   if(line MATCHES "^[0-9a-f]+ [TDBRGSC] (.+)$")
     set(name ${CMAKE_MATCH_1})
+    # AddressSanitizer's own records, global with clang 19: the flag that registers a unit's
+    # globals, and an indicator for each instrumented global, named after it.
+    if(name STREQUAL "___asan_globals_registered")
+      continue()
+    endif()
+    string(REGEX REPLACE "^__odr_asan_gen_" "" name "${name}")
     math(EXPR strong "${strong} + 1")
     if(NOT name MATCHES "${in_jx}")
       list(APPEND foreign ${name})
