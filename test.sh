@@ -3,11 +3,13 @@
 # SPDX-License-Identifier: MIT
 #
 # First checks the tree's formatting (scripts/lint.sh) and licensing (scripts/licensing.sh: reuse
-# lint, and packaging/copyright against it). Then builds and runs every test twice:
-# a normal build and one under AddressSanitizer and UndefinedBehaviorSanitizer (clang, which
-# also builds and runs the fuzz targets). Then builds the emulator and the engine example with
-# every engine GL call checked (JX_GL_CHECK), which adds glGetError calls to the call traces the
-# tests compare, and runs the two programs alone. Every build makes compiler warnings errors.
+# lint, and packaging/copyright against it). Then builds and runs every test twice: a normal
+# build, whose compile database clang-tidy then checks the engine, the emulator and the example
+# against (scripts/lint.sh tidy), and one under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, which also builds and runs the fuzz targets). Then builds the emulator and the engine
+# example with every engine GL call checked (JX_GL_CHECK), which adds glGetError calls to the call
+# traces the tests compare, and runs the two programs alone. Every build makes compiler warnings
+# errors.
 # Last, builds the Debian packages and checks them with lintian.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
@@ -40,6 +42,10 @@ run_suite() {
 
 # The normal build also makes the API reference, which fails on any undocumented declaration.
 run_suite normal test
+echo "=== clang-tidy ==="
+if ! "$ROOT/scripts/lint.sh" tidy "$ROOT/build/test"; then
+  status=1
+fi
 run_suite sanitized test-sanitized
 
 echo "=== GL-checked build ==="

@@ -140,7 +140,7 @@ namespace
         const JX::Color colours[4] = {{230, 60, 60}, {60, 200, 90}, {70, 120, 255}, {240, 200, 60}};
         for (int i = 0; i < 4; ++i)
         {
-            square.position = JX::Vector2f(2.0f + 3.5f * i, 2.0f);
+            square.position = JX::Vector2f(2.0f + 3.5f * static_cast<float>(i), 2.0f);
             square.size = JX::Vector2f(1.5f, 1.5f);
             square.rotation = time * (i % 2 == 0 ? 1.0f : -1.5f); // radians, about its middle
             square.color = colours[i];

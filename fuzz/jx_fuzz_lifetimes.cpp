@@ -821,17 +821,17 @@ namespace
             if (JX::ObjectLibrary::DefaultVertexArray == nullptr)
             {
                 JX::VertexArray* quad = JX::ObjectLibrary::CreateVertexArray("DefaultVertexArray");
-                quad->addVertices(defaultVertices);
-                quad->addTextureCoordinates(defaultTextureCoordinates);
-                quad->addIndices(defaultIndices);
+                quad->addVertices(JX::defaultVertices);
+                quad->addTextureCoordinates(JX::defaultTextureCoordinates);
+                quad->addIndices(JX::defaultIndices);
                 quad->uploadVertexArrayData();
             }
             if (JX::ObjectLibrary::DefaultTexturedShader == nullptr)
-                JX::ObjectLibrary::CreateShader("DefaultTexturedShader", defaultTexturedVertexShaderSource,
-                                                defaultTexturedFragmentShaderSource);
+                JX::ObjectLibrary::CreateShader("DefaultTexturedShader", JX::defaultTexturedVertexShaderSource,
+                                                JX::defaultTexturedFragmentShaderSource);
             if (JX::ObjectLibrary::DefaultColoredShader == nullptr)
-                JX::ObjectLibrary::CreateShader("DefaultColoredShader", defaultColoredVertexShaderSource,
-                                                defaultColoredFragmentShaderSource);
+                JX::ObjectLibrary::CreateShader("DefaultColoredShader", JX::defaultColoredVertexShaderSource,
+                                                JX::defaultColoredFragmentShaderSource);
         }
         else if (JX::Window::CreateWindow(TARGET, JX::Vector2u(64, 32), false) == nullptr)
         {

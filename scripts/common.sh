@@ -19,12 +19,13 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # reference (an undocumented declaration fails the build), and the sanitized build.
 # weston is the Wayland compositor the native-Wayland tests run the programs in (GLFW 3.4);
 # the cairo libdecor plugin gives their windows a title bar, without which GLFW says so on
-# standard error. clang-format checks the tree's formatting against .clang-format, reuse its
-# licensing. The desktop files are checked by their validators (desktop-file-utils, appstream)
-# and read back through the databases a desktop uses (shared-mime-info; xdg-utils, whose
-# xdg-mime reads the file type through libfile-mimeinfo-perl outside GNOME and KDE).
+# standard error. clang-format checks the tree's formatting against .clang-format, clang-tidy the
+# code against .clang-tidy, reuse its licensing. The desktop files are checked by their validators
+# (desktop-file-utils, appstream) and read back through the databases a desktop uses
+# (shared-mime-info; xdg-utils, whose xdg-mime reads the file type through libfile-mimeinfo-perl
+# outside GNOME and KDE).
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
-               weston libdecor-0-plugin-1-cairo clang-format reuse desktop-file-utils appstream
+               weston libdecor-0-plugin-1-cairo clang-format clang-tidy reuse desktop-file-utils appstream
                shared-mime-info xdg-utils libfile-mimeinfo-perl "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 

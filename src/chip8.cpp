@@ -170,7 +170,7 @@ namespace
         for (unsigned int row = 0; row < height && y_coord + row < SCREEN_HEIGHT; ++row)
         {
             const unsigned int pixel_row = At(INDEX_REGISTER + row);
-            unsigned char* cells = &PIXELS[(y_coord + row) * SCREEN_WIDTH];
+            unsigned char* cells = &PIXELS[static_cast<std::size_t>(y_coord + row) * SCREEN_WIDTH];
             for (unsigned int column = 0; column < 8 && x_coord + column < SCREEN_WIDTH; ++column)
             {
                 if (!(pixel_row & (0x80u >> column)))
@@ -272,10 +272,14 @@ namespace
 
     void StepTimers()
     {
-        if (SOUND_TIMER != 0 && --SOUND_TIMER == 0)
+        if (SOUND_TIMER != 0)
         {
-            std::putchar(0x07);
-            std::puts("BEEP!");
+            --SOUND_TIMER;
+            if (SOUND_TIMER == 0)
+            {
+                std::putchar(0x07);
+                std::puts("BEEP!");
+            }
         }
         if (DELAY_TIMER != 0)
             --DELAY_TIMER;

@@ -26,9 +26,8 @@ namespace JX
     }
 
     Canvas::Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace)
-        : RenderTexture(resolution, coordinateScale)
+        : RenderTexture(resolution, coordinateScale), m_DisplaySpace(displaySpace)
     {
-        m_DisplaySpace = displaySpace;
         // Only the lookup's report of a missing default: the shader itself is taken at each draw.
         Shader* defaultShader = nullptr;
         ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);
@@ -36,12 +35,12 @@ namespace JX
 
     Canvas::~Canvas() = default;
 
-    Rectanglef Canvas::getDisplaySpace()
+    Rectanglef Canvas::getDisplaySpace() const
     {
         return m_DisplaySpace;
     }
 
-    Vector2f Canvas::getMousePosition()
+    Vector2f Canvas::getMousePosition() const
     {
         Window* window = Window::GetInstance();
         if (window == nullptr)
@@ -53,7 +52,9 @@ namespace JX
         // In framebuffer pixels from the bottom, the units of the viewport rectangle.
         const Vector2<double> cursor = window->getMousePixelPosition();
 
-        const Rectanglei viewport = window->getViewportRect();
+        const Rectanglei pixels = window->getViewportRect();
+        const Rectanglef viewport(static_cast<float>(pixels.x()), static_cast<float>(pixels.y()),
+                                  static_cast<float>(pixels.width()), static_cast<float>(pixels.height()));
         const float left = viewport.x() + viewport.width() * m_DisplaySpace.x();
         const float bottom = viewport.y() + viewport.height() * m_DisplaySpace.y();
         const float width = viewport.width() * m_DisplaySpace.width();

@@ -3,18 +3,22 @@
 
 #pragma once
 
-// The library's built-in geometry and GLSL, defined at file scope by ObjectLibrary.cpp (the
-// names and placement are part of the engine's interface). Internal: the tests read them here,
-// so a change of type is a compile error rather than a mismatch between two declarations.
+// The library's built-in geometry and GLSL, defined by ObjectLibrary.cpp. Internal: the tests
+// read them here, so a change of type is a compile error rather than a mismatch between two
+// declarations. They live in the engine's namespace, where a program's own globals of the same
+// names (a `defaultIndices` of its own) never meet them at link time.
 
 #include "Core/Vector.h"
 
 #include <vector>
 
-extern std::vector<JX::Vector2f> defaultVertices;
-extern std::vector<JX::Vector2f> defaultTextureCoordinates;
-extern std::vector<int> defaultIndices;
-extern const char* defaultTexturedVertexShaderSource;
-extern const char* defaultTexturedFragmentShaderSource;
-extern const char* defaultColoredVertexShaderSource;
-extern const char* defaultColoredFragmentShaderSource;
+namespace JX
+{
+    extern const std::vector<Vector2f> defaultVertices;
+    extern const std::vector<Vector2f> defaultTextureCoordinates;
+    extern const std::vector<int> defaultIndices;
+    extern const char* const defaultTexturedVertexShaderSource;
+    extern const char* const defaultTexturedFragmentShaderSource;
+    extern const char* const defaultColoredVertexShaderSource;
+    extern const char* const defaultColoredFragmentShaderSource;
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace JX
 {
@@ -35,7 +36,7 @@ namespace JX
 
     Image::Image() : m_Data(Allocate(0)) {}
 
-    Image::Image(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels)
+    Image::Image(const std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels)
     {
         std::size_t size = 0;
         if (!BufferSize(width, height, channels, size))
@@ -64,7 +65,47 @@ namespace JX
 
     Image::Image(std::string path, bool flipVertically)
     {
-        loadFromFile(path, flipVertically);
+        loadFromFile(std::move(path), flipVertically);
+    }
+
+    Image::Image(const Image& other)
+    {
+        std::size_t size = 0;
+        if (other.m_Data == nullptr || !BufferSize(other.m_Width, other.m_Height, other.m_Channels, size))
+            return;
+        m_Data = Allocate(size);
+        if (!m_Data)
+            return;
+        std::memcpy(m_Data, other.m_Data, size);
+        m_Width = other.m_Width;
+        m_Height = other.m_Height;
+        m_Channels = other.m_Channels;
+    }
+
+    Image& Image::operator=(const Image& other)
+    {
+        if (this != &other)
+            *this = Image(other);
+        return *this;
+    }
+
+    Image::Image(Image&& other) noexcept
+        : m_Data(std::exchange(other.m_Data, nullptr)), m_Width(std::exchange(other.m_Width, 0u)),
+          m_Height(std::exchange(other.m_Height, 0u)), m_Channels(std::exchange(other.m_Channels, 0))
+    {
+    }
+
+    Image& Image::operator=(Image&& other) noexcept
+    {
+        if (this != &other)
+        {
+            std::free(m_Data);
+            m_Data = std::exchange(other.m_Data, nullptr);
+            m_Width = std::exchange(other.m_Width, 0u);
+            m_Height = std::exchange(other.m_Height, 0u);
+            m_Channels = std::exchange(other.m_Channels, 0);
+        }
+        return *this;
     }
 
     Image::~Image()
@@ -78,7 +119,7 @@ namespace JX
 
         int width = 0;
         int height = 0;
-        if (FileSystem::ReadImage(path, m_Data, width, height, m_Channels, flipVertically, false))
+        if (FileSystem::ReadImage(std::move(path), m_Data, width, height, m_Channels, flipVertically, false))
         {
             m_Width = static_cast<unsigned int>(width);
             m_Height = static_cast<unsigned int>(height);

@@ -37,70 +37,70 @@ namespace
     }
 }
 
-// The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
-std::vector<JX::Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-std::vector<JX::Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-std::vector<int> defaultIndices = {0, 1, 2, 2, 1, 3};
-
-// Built-in GLSL. Attribute 0 is the position and attribute 1 the texture coordinate; the draws
-// set "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource" and "u_texture0".
-// NOTE: the texts are part of the engine's interface, spaces included: keep them byte for byte.
-const char* defaultTexturedVertexShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "layout (location = 0) in vec2 vertexPosition;\n"
-    "layout (location = 1) in vec2 textureCoordinate;\n"
-    "\n"
-    "uniform mat4 u_projectionMatrix;\n"
-    "uniform mat4 u_modelMatrix;\n"
-    "uniform vec4 u_textureSource;\n"
-    "\n"
-    "out vec2 TexCoord;\n"
-    "\n"
-    "void main(){\n"
-    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
-    "    TexCoord = vec2(\n"
-    "        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"
-    "        textureCoordinate.y * u_textureSource.w + u_textureSource.y\n"
-    "    );\n"
-    "}\n";
-
-const char* defaultTexturedFragmentShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "out vec4 FragColor;\n"
-    "in vec2 TexCoord;\n"
-    "uniform sampler2D u_texture0;\n"
-    "uniform vec4 u_color;\n"
-    "\n"
-    "void main() {\n"
-    "    FragColor =  texture(u_texture0, TexCoord) * u_color;\n"
-    "}\n";
-
-const char* defaultColoredVertexShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "layout (location = 0) in vec2 vertexPosition;\n"
-    "\n"
-    "uniform mat4 u_projectionMatrix;\n"
-    "uniform mat4 u_modelMatrix;\n"
-    "\n"
-    "void main(){\n"
-    "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
-    "}\n";
-
-const char* defaultColoredFragmentShaderSource =
-    "\n"
-    "#version 330 core\n"
-    "out vec4 FragColor;\n"
-    "uniform vec4 u_color;\n"
-    "\n"
-    "void main() {\n"
-    "    FragColor = u_color;\n"
-    "}\n";
-
 namespace JX
 {
+    // The unit quad from (0, 0) to (1, 1), drawn as the triangles 0-1-2 and 2-1-3.
+    const std::vector<Vector2f> defaultVertices = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    const std::vector<Vector2f> defaultTextureCoordinates = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    const std::vector<int> defaultIndices = {0, 1, 2, 2, 1, 3};
+
+    // Built-in GLSL. Attribute 0 is the position and attribute 1 the texture coordinate; the draws
+    // set "u_projectionMatrix", "u_modelMatrix", "u_color", "u_textureSource" and "u_texture0".
+    // NOTE: the texts are part of the engine's interface, spaces included: keep them byte for byte.
+    const char* const defaultTexturedVertexShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "layout (location = 1) in vec2 textureCoordinate;\n"
+        "\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "uniform vec4 u_textureSource;\n"
+        "\n"
+        "out vec2 TexCoord;\n"
+        "\n"
+        "void main(){\n"
+        "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+        "    TexCoord = vec2(\n"
+        "        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"
+        "        textureCoordinate.y * u_textureSource.w + u_textureSource.y\n"
+        "    );\n"
+        "}\n";
+
+    const char* const defaultTexturedFragmentShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "in vec2 TexCoord;\n"
+        "uniform sampler2D u_texture0;\n"
+        "uniform vec4 u_color;\n"
+        "\n"
+        "void main() {\n"
+        "    FragColor =  texture(u_texture0, TexCoord) * u_color;\n"
+        "}\n";
+
+    const char* const defaultColoredVertexShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "layout (location = 0) in vec2 vertexPosition;\n"
+        "\n"
+        "uniform mat4 u_projectionMatrix;\n"
+        "uniform mat4 u_modelMatrix;\n"
+        "\n"
+        "void main(){\n"
+        "    gl_Position = u_projectionMatrix * u_modelMatrix * vec4(vertexPosition.x, vertexPosition.y, 0.0, 1.0);\n"
+        "}\n";
+
+    const char* const defaultColoredFragmentShaderSource =
+        "\n"
+        "#version 330 core\n"
+        "out vec4 FragColor;\n"
+        "uniform vec4 u_color;\n"
+        "\n"
+        "void main() {\n"
+        "    FragColor = u_color;\n"
+        "}\n";
+
     VertexArray* ObjectLibrary::DefaultVertexArray = nullptr;
     Shader* ObjectLibrary::DefaultTexturedShader = nullptr;
     Shader* ObjectLibrary::DefaultColoredShader = nullptr;
@@ -134,11 +134,11 @@ namespace JX
     }
 
     template <typename T, typename... Args>
-    T* ObjectLibrary::create(const std::string& name, Args&&... args)
+    T* ObjectLibrary::create(std::string name, Args&&... args)
     {
         // The lookup logs its own warning when the name is new.
         T* existing = nullptr;
-        if (FindObject<T>(name, existing) && existing->isLinked())
+        if (find<T>(name, existing) && existing->isLinked())
         {
             Logger.Log("Object " + name + " is already in library!", JX::Logger::LOG_WARNING);
             return existing;
@@ -152,18 +152,19 @@ namespace JX
 
         T* object = new T(std::forward<Args>(args)...);
         Library()[name] = object;
-        Owned()[object] = Ownership{true, name};
         refreshDefaults();
         Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
+        // The map's key is a copy of its own; the record takes the name itself.
+        Owned()[object] = Ownership{true, std::move(name)};
         return object;
     }
 
     bool ObjectLibrary::DeleteObject(std::string name)
     {
         Object* object = nullptr;
-        if (!FindObject<Object>(name, object))
+        if (!find<Object>(name, object))
         {
-            // Said twice on purpose: FindObject reports the lookup, this line the failed delete.
+            // Said twice on purpose: the lookup reports itself, this line the failed delete.
             Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
             return false;
         }
@@ -183,42 +184,42 @@ namespace JX
 
     Shader* ObjectLibrary::CreateShader(std::string name, std::string vertexPath, std::string fragmentPath)
     {
-        return create<Shader>(name, std::move(vertexPath), std::move(fragmentPath));
+        return create<Shader>(std::move(name), std::move(vertexPath), std::move(fragmentPath));
     }
 
     Shader* ObjectLibrary::CreateShader(std::string name, const char* vertexSource, const char* fragmentSource)
     {
-        return create<Shader>(name, vertexSource, fragmentSource);
+        return create<Shader>(std::move(name), vertexSource, fragmentSource);
     }
 
     Texture* ObjectLibrary::CreateTexture(std::string name, std::string path)
     {
-        return create<Texture>(name, std::move(path));
+        return create<Texture>(std::move(name), std::move(path));
     }
 
-    Texture* ObjectLibrary::CreateTexture(std::string name, Image& image)
+    Texture* ObjectLibrary::CreateTexture(std::string name, const Image& image)
     {
-        return create<Texture>(name, image);
+        return create<Texture>(std::move(name), image);
     }
 
     Texture* ObjectLibrary::CreateTexture(std::string name, Vector2u size, int channels)
     {
-        return create<Texture>(name, size, channels);
+        return create<Texture>(std::move(name), size, channels);
     }
 
     VertexArray* ObjectLibrary::CreateVertexArray(std::string name)
     {
-        return create<VertexArray>(name);
+        return create<VertexArray>(std::move(name));
     }
 
     RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size)
     {
-        return create<RenderTexture>(name, size);
+        return create<RenderTexture>(std::move(name), size);
     }
 
     RenderTexture* ObjectLibrary::CreateRenderTexture(std::string name, Vector2u size, Vector2f coordinateScale)
     {
-        return create<RenderTexture>(name, size, coordinateScale);
+        return create<RenderTexture>(std::move(name), size, coordinateScale);
     }
 
     void ObjectLibrary::refreshDefaults()

@@ -26,7 +26,8 @@ namespace JX
         // A colour as the shaders receive it: each byte divided by 255.
         Vector4<float> NormalizedColor(Color color)
         {
-            return Vector4<float>(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+            return Vector4<float>(static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+                                  static_cast<float>(color.b) / 255.0f, static_cast<float>(color.a) / 255.0f);
         }
 
         // A rectangle as the (x, y, width, height) of "u_textureSource".
@@ -36,7 +37,7 @@ namespace JX
         }
 
         // A size relative to the texels of the source rectangle, made absolute.
-        Vector2f TexelSize(Texture& texture, Vector2f size, Rectanglef sourceRectangle)
+        Vector2f TexelSize(const Texture& texture, Vector2f size, Rectanglef sourceRectangle)
         {
             return Vector2f(static_cast<float>(texture.getWidth()) * size.x * sourceRectangle.width(),
                             static_cast<float>(texture.getHeight()) * size.y * sourceRectangle.height());
@@ -112,31 +113,35 @@ namespace JX
             ObjectLibrary::FindObject<Shader>("DefaultColoredShader", DefaultColoredShader);
     }
 
-    unsigned RenderTexture::getWidth()
+    unsigned RenderTexture::getWidth() const
     {
         return m_Size.x;
     }
-    unsigned RenderTexture::getHeight()
+    unsigned RenderTexture::getHeight() const
     {
         return m_Size.y;
     }
-    Vector2f RenderTexture::getCoordinateScale()
+    Vector2f RenderTexture::getCoordinateScale() const
     {
         return m_CoordinateScale;
     }
-    Vector2f RenderTexture::getOffset()
+    Vector2f RenderTexture::getOffset() const
     {
         return m_Offset;
     }
-    float RenderTexture::getScale()
+    float RenderTexture::getScale() const
     {
         return m_Scale;
     }
-    Vector2f RenderTexture::getScaleCenter()
+    Vector2f RenderTexture::getScaleCenter() const
     {
         return m_ScaleCenter;
     }
     Texture* RenderTexture::getColorTexture()
+    {
+        return m_ColorTexture;
+    }
+    const Texture* RenderTexture::getColorTexture() const
     {
         return m_ColorTexture;
     }
@@ -179,7 +184,7 @@ namespace JX
 
     // NOTE: glm's translate/rotate/scale on a matrix give the same floats as multiplying by the
     // separate transform (the skipped terms are exact zeros), without the full 4 x 4 products.
-    glm::mat4 RenderTexture::createProjectionMatrix(bool applyScale, bool applyOffset)
+    glm::mat4 RenderTexture::createProjectionMatrix(bool applyScale, bool applyOffset) const
     {
         glm::mat4 projection = glm::ortho(0.0f, m_CoordinateScale.x, 0.0f, m_CoordinateScale.y, -1.0f, 1.0f);
         if (applyScale && m_Scale != 0.0f)
@@ -205,7 +210,7 @@ namespace JX
     }
 
     glm::mat4 RenderTexture::createModelMatrix(Vector2f position, Vector2f size, float rotation,
-                                               Vector2f rotationCenter)
+                                               Vector2f rotationCenter) const
     {
         glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(position.x, position.y, 0.0f));
         if (rotation != 0.0f)
@@ -247,7 +252,7 @@ namespace JX
                          });
     }
 
-    void RenderTexture::draw(Sprite& sprite)
+    void RenderTexture::draw(const Sprite& sprite)
     {
         draw(sprite.texture, sprite.position, sprite.size, sprite.absoluteSize, sprite.rotation, sprite.rotationCenter,
              sprite.sourceRectangle, sprite.color, sprite.shader);
@@ -281,7 +286,7 @@ namespace JX
                          [&](Shader& s) { s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color)); });
     }
 
-    void RenderTexture::draw(Polygon& polygon)
+    void RenderTexture::draw(const Polygon& polygon)
     {
         draw(polygon.vertexArray, polygon.position, polygon.size, polygon.absoluteSize, polygon.rotation,
              polygon.rotationCenter, polygon.color, polygon.shader, polygon.texture, polygon.sourceRectangle);

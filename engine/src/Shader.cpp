@@ -27,7 +27,7 @@ namespace JX
                                                                            "u_color", "u_textureSource", "u_texture0"};
 
         // A render texture's colour texture name; 0 without one.
-        unsigned ColorTextureID(Texture* texture)
+        unsigned ColorTextureID(const Texture* texture)
         {
             return texture != nullptr ? texture->getTextureID() : 0;
         }
@@ -265,22 +265,22 @@ namespace JX
         glCheck(glUniformMatrix4fv(engineUniformLocation(uniform), 1, GL_FALSE, &value[0][0]));
     }
 
-    void Shader::setTexture(std::string name, int slot, Texture& texture)
+    void Shader::setTexture(std::string name, int slot, const Texture& texture)
     {
         assignTextureSlot(std::move(name), slot, texture.getTextureID());
     }
 
-    void Shader::setTexture(EngineUniform sampler, int slot, Texture& texture)
+    void Shader::setTexture(EngineUniform sampler, int slot, const Texture& texture)
     {
         assignTextureSlot(sampler, slot, texture.getTextureID());
     }
 
-    void Shader::setRenderTexture(std::string name, int slot, RenderTexture& renderTexture)
+    void Shader::setRenderTexture(std::string name, int slot, const RenderTexture& renderTexture)
     {
         assignTextureSlot(std::move(name), slot, ColorTextureID(renderTexture.m_ColorTexture));
     }
 
-    void Shader::setRenderTexture(EngineUniform sampler, int slot, RenderTexture& renderTexture)
+    void Shader::setRenderTexture(EngineUniform sampler, int slot, const RenderTexture& renderTexture)
     {
         assignTextureSlot(sampler, slot, ColorTextureID(renderTexture.m_ColorTexture));
     }

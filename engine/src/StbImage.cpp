@@ -8,12 +8,17 @@
 // chunk lengths. The other formats stb_image knows size their work by the declared picture
 // whatever the file holds (GIF, BMP, TGA, PSD, PIC, PNM, HDR), or have written out of bounds on
 // damaged files in the decoder versions Debian ships (JPEG). Loading goes through memory only.
+//
+// The decoder's functions are static here: a program linking the engine may compile its own
+// stb_image (of another version, with other formats) without a clash, and neither copy's global
+// settings, such as the vertical flip, reach the other.
 #include "ImageDecoding.h"
 
 #include "Core/FileSystem.h"
 
 #include <cstdint>
 
+#define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -41,7 +46,7 @@ namespace JX
                 out[i] = static_cast<char>(value >> (24 - 8 * i));
         }
 
-        constexpr std::size_t FullPalette = 256 * 3;
+        constexpr std::size_t FullPalette = std::size_t{256} * 3;
 
         // Makes a PNG's chunk layout one the decoder handles within its bounds, or returns false.
         // - Every chunk's data lies inside the file: the decoder sizes its data buffer from the

@@ -19,7 +19,7 @@ namespace JX
         link();
     }
 
-    Texture::Texture(Image& image)
+    Texture::Texture(const Image& image)
     {
         link();
         setFromImage(image);
@@ -45,13 +45,13 @@ namespace JX
         unlink();
     }
 
-    void Texture::setFromImage(Image& image)
+    void Texture::setFromImage(const Image& image)
     {
         uploadTextureData(image.m_Data, static_cast<int>(image.getWidth()), static_cast<int>(image.getHeight()),
                           image.m_Channels);
     }
 
-    void Texture::uploadTextureData(unsigned char* data, int width, int height, int channels)
+    void Texture::uploadTextureData(const unsigned char* data, int width, int height, int channels)
     {
         bind();
         // Updated before the channel check: a refused upload still reports the new size.
@@ -84,12 +84,12 @@ namespace JX
         unbind();
     }
 
-    int Texture::getWidth()
+    int Texture::getWidth() const
     {
         return m_Width;
     }
 
-    int Texture::getHeight()
+    int Texture::getHeight() const
     {
         return m_Height;
     }
@@ -104,7 +104,7 @@ namespace JX
         return m_Width <= largest && m_Height <= largest;
     }
 
-    unsigned Texture::getTextureID()
+    unsigned Texture::getTextureID() const
     {
         return m_TextureID;
     }

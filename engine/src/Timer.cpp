@@ -27,8 +27,6 @@ namespace JX
 
     Timer::Timer() = default;
 
-    Timer::~Timer() = default;
-
     void Timer::start()
     {
         m_Clock = Now();
@@ -42,7 +40,7 @@ namespace JX
         return seconds;
     }
 
-    float Timer::getElapsedTime()
+    float Timer::getElapsedTime() const
     {
         return ToSeconds(Now() - m_Clock);
     }

@@ -103,14 +103,14 @@ namespace JX
         m_Vertices.push_back(position);
     }
 
-    void VertexArray::addVertices(Vector2f* positions, unsigned count)
+    void VertexArray::addVertices(const Vector2f* positions, unsigned count)
     {
         if (positions == nullptr || count == 0)
             return;
         m_Vertices.insert(m_Vertices.end(), positions, positions + count);
     }
 
-    void VertexArray::addVertices(std::vector<Vector2f> positions)
+    void VertexArray::addVertices(const std::vector<Vector2f>& positions)
     {
         m_Vertices.insert(m_Vertices.end(), positions.begin(), positions.end());
     }
@@ -123,7 +123,7 @@ namespace JX
         m_TextureCoordinates.push_back(coordinate);
     }
 
-    void VertexArray::addTextureCoordinates(std::vector<Vector2f> coordinates)
+    void VertexArray::addTextureCoordinates(const std::vector<Vector2f>& coordinates)
     {
         for (const Vector2f& coordinate : coordinates)
             addTextureCoordinate(coordinate);
@@ -136,7 +136,7 @@ namespace JX
         m_Indices.push_back(index);
     }
 
-    void VertexArray::addIndices(std::vector<int> indices)
+    void VertexArray::addIndices(const std::vector<int>& indices)
     {
         for (int index : indices)
             addIndex(index);

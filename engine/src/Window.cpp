@@ -181,17 +181,17 @@ namespace JX
         m_DisplayBuffer->clear(m_ClearColor);
     }
 
-    void Window::draw(Sprite& sprite)
+    void Window::draw(const Sprite& sprite)
     {
         m_DisplayBuffer->draw(sprite);
     }
 
-    void Window::draw(Polygon& polygon)
+    void Window::draw(const Polygon& polygon)
     {
         m_DisplayBuffer->draw(polygon);
     }
 
-    void Window::draw(Canvas*& canvas)
+    void Window::draw(Canvas* canvas)
     {
         m_DisplayBuffer->draw(canvas);
     }
@@ -236,7 +236,7 @@ namespace JX
         });
     }
 
-    Vector2f Window::getOffset()
+    Vector2f Window::getOffset() const
     {
         return m_DisplayBuffer->getOffset();
     }
@@ -248,7 +248,7 @@ namespace JX
     {
         m_DisplayBuffer->addOffset(delta);
     }
-    Vector2f Window::getCoordinateScale()
+    Vector2f Window::getCoordinateScale() const
     {
         return m_DisplayBuffer->getCoordinateScale();
     }
@@ -256,7 +256,7 @@ namespace JX
     {
         m_DisplayBuffer->setCoordinateScale(coordinateScale);
     }
-    float Window::getScale()
+    float Window::getScale() const
     {
         return m_DisplayBuffer->getScale();
     }
@@ -264,7 +264,7 @@ namespace JX
     {
         m_DisplayBuffer->setScale(scale);
     }
-    Vector2f Window::getScaleCenter()
+    Vector2f Window::getScaleCenter() const
     {
         return m_DisplayBuffer->getScaleCenter();
     }
@@ -273,12 +273,12 @@ namespace JX
         m_DisplayBuffer->setScaleCenter(scaleCenter);
     }
 
-    Vector2f Window::getMouseWorldPosition()
+    Vector2f Window::getMouseWorldPosition() const
     {
         return m_DisplayBuffer->getMousePosition();
     }
 
-    Vector2<double> Window::getMousePixelPosition()
+    Vector2<double> Window::getMousePixelPosition() const
     {
         const Vector2<double> cursor = InputManager::GetMousePosition();
         const Vector2i size = getSize();
@@ -295,14 +295,14 @@ namespace JX
         glfwSetWindowTitle(m_Window, title.c_str());
     }
 
-    Vector2i Window::getSize()
+    Vector2i Window::getSize() const
     {
         Vector2i size;
         glfwGetWindowSize(m_Window, &size.x, &size.y);
         return size;
     }
 
-    Vector2i Window::getFramebufferSize()
+    Vector2i Window::getFramebufferSize() const
     {
         Vector2i size;
         glfwGetFramebufferSize(m_Window, &size.x, &size.y);
@@ -314,7 +314,7 @@ namespace JX
         glfwSetWindowSize(m_Window, size.x, size.y);
     }
 
-    Vector2i Window::getPosition()
+    Vector2i Window::getPosition() const
     {
         Vector2i position;
         glfwGetWindowPos(m_Window, &position.x, &position.y);
@@ -326,7 +326,7 @@ namespace JX
         glfwSetWindowPos(m_Window, position.x, position.y);
     }
 
-    bool Window::getShouldClose()
+    bool Window::getShouldClose() const
     {
         return glfwWindowShouldClose(m_Window) != 0;
     }
@@ -368,6 +368,10 @@ namespace JX
     {
         return m_DisplayShader != nullptr ? m_DisplayShader : ObjectLibrary::DefaultTexturedShader;
     }
+    const Shader* Window::getScreenShader() const
+    {
+        return m_DisplayShader != nullptr ? m_DisplayShader : ObjectLibrary::DefaultTexturedShader;
+    }
 
     void Window::ForgetDeleted(const Object* object)
     {
@@ -391,7 +395,7 @@ namespace JX
         m_DisplayShader = shader != ObjectLibrary::DefaultTexturedShader ? shader : nullptr;
     }
 
-    Color Window::getClearColor()
+    Color Window::getClearColor() const
     {
         return m_ClearColor;
     }
@@ -403,7 +407,7 @@ namespace JX
     {
         m_ClearColor = Color(grey, grey, grey, 255);
     }
-    Rectanglei Window::getViewportRect()
+    Rectanglei Window::getViewportRect() const
     {
         return m_ViewportRect;
     }

@@ -60,6 +60,8 @@ endif()
 run("Building the consumer" ${CMAKE_COMMAND} --build ${WORK}/build)
 run("Running the consumer" ${WORK}/build/jx_consumer)
 message(STATUS "find_package consumer: ${output}")
+run("Running the program with its own stb_image" ${WORK}/build/jx_own_symbols)
+message(STATUS "own symbols: ${output}")
 
 # --- pkg-config ---
 file(GLOB_RECURSE pc_files ${prefix}/*/jx.pc)

@@ -45,6 +45,7 @@ endif()
 run("Running the add_subdirectory program" ${build}/jx_subdirectory_consumer)
 message(STATUS "add_subdirectory consumer: ${output}")
 run("Running the program with the engine in a shared library" ${build}/jx_shared_consumer)
+run("Running the program with its own stb_image" ${build}/jx_own_symbols)
 
 run("Installing the parent project" ${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
 foreach(file share/chip8/demo.ch8 include/JX/Core/Window.h)

@@ -15,15 +15,16 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using JX::Color;
 using JX::Image;
 using JX::Vector2u;
 
-// An image owns its buffer exclusively.
-static_assert(!std::is_copy_constructible_v<Image>);
-static_assert(!std::is_copy_assignable_v<Image>);
+// Each image owns its buffer alone: copies are deep, moves hand the buffer over.
+static_assert(std::is_copy_constructible_v<Image> && std::is_copy_assignable_v<Image>);
+static_assert(std::is_nothrow_move_constructible_v<Image> && std::is_nothrow_move_assignable_v<Image>);
 
 namespace
 {
@@ -195,6 +196,77 @@ TEST(Image, UnloadDataEmptiesTheImage)
     // A second unload is harmless.
     image.unloadData();
     EXPECT_EQ(image.getWidth(), 0u);
+}
+
+TEST(Image, CopiesHoldPixelsOfTheirOwn)
+{
+    const std::vector<unsigned char> bytes = Pattern(3, 2, 3, 1);
+    Image original(bytes, 3, 2, 3);
+    Image constructed(original);
+    Image assigned(Pattern(1, 1, 4, 9), 1, 1, 4);
+    assigned = original;
+    for (Image* copy : {&constructed, &assigned})
+    {
+        ASSERT_TRUE(copy->isValid());
+        EXPECT_EQ(copy->getWidth(), 3u);
+        EXPECT_EQ(copy->getHeight(), 2u);
+        ExpectPixels(*copy, bytes, 3, false);
+        copy->setPixel(Vector2u(0, 0), 0);
+    }
+    // Writing to the copies left the original alone.
+    ExpectPixels(original, bytes, 3, false);
+
+    Image& alias = original;
+    original = alias;
+    ExpectPixels(original, bytes, 3, false);
+
+    // An empty image copies as empty, whichever way it became empty.
+    Image unloaded(bytes, 3, 2, 3);
+    unloaded.unloadData();
+    for (const Image& empty : {Image(), unloaded})
+    {
+        const Image copy(empty);
+        EXPECT_FALSE(copy.isValid());
+        EXPECT_EQ(copy.getWidth(), 0u);
+        EXPECT_EQ(copy.getPixel(Vector2u(0, 0)), Color());
+    }
+}
+
+namespace
+{
+    // `return image;`: the caller gets the pixels without a copy.
+    Image Checkerboard()
+    {
+        Image image(std::vector<unsigned char>{0, 255, 255, 0}, 2, 2, 1);
+        return image;
+    }
+}
+
+TEST(Image, MovesHandTheBufferOverAndLeaveTheSourceEmpty)
+{
+    const std::vector<unsigned char> bytes = Pattern(2, 3, 4, 5);
+    Image source(bytes, 2, 3, 4);
+    Image constructed(std::move(source));
+    ExpectPixels(constructed, bytes, 4, false);
+    EXPECT_FALSE(source.isValid());
+    EXPECT_EQ(source.getWidth(), 0u);
+    EXPECT_EQ(source.getHeight(), 0u);
+    EXPECT_EQ(source.getPixel(Vector2u(0, 0)), Color());
+
+    // The target's own pixels are freed (a leak would show under the sanitizers).
+    Image assigned(Pattern(4, 4, 3, 0), 4, 4, 3);
+    assigned = std::move(constructed);
+    ExpectPixels(assigned, bytes, 4, false);
+    EXPECT_FALSE(constructed.isValid());
+
+    Image& alias = assigned;
+    assigned = std::move(alias);
+    ExpectPixels(assigned, bytes, 4, false);
+
+    // A moved-from image takes new contents like any empty one.
+    source = Checkerboard();
+    EXPECT_EQ(source.getPixel(Vector2u(1, 0)), Color(255, 255, 255, 255));
+    EXPECT_EQ(source.getPixel(Vector2u(1, 1)), Color(0, 0, 0, 255));
 }
 
 TEST(Image, LoadsPngFilesOfEveryChannelCount)

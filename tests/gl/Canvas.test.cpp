@@ -169,7 +169,8 @@ TEST_F(CanvasInWindow, WithoutItsShaderOrTheDefaultQuadACanvasDrawsNothing)
 
     // No shader: a canvas made after the textured default is gone has none. The window is
     // given a screen shader of its own first, so that it holds nothing of the deleted one.
-    m_Window->setScreenShader(new JX::Shader(defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource));
+    m_Window->setScreenShader(
+        new JX::Shader(JX::defaultTexturedVertexShaderSource, JX::defaultTexturedFragmentShaderSource));
     delete JX::ObjectLibrary::DefaultTexturedShader;
     JX::Canvas* bare = nullptr;
     JXTest::CaptureStdout([&] { bare = new JX::Canvas(Vector2u(16, 16)); });

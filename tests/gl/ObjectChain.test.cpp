@@ -10,6 +10,7 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 
+#include "DefaultEntries.h"
 #include "GlSupport.h"
 #include "StdoutCapture.h"
 
@@ -25,9 +26,6 @@ using JXTest::CaptureStdout;
 using JXTest::LinkingLine;
 using JXTest::LogLine;
 using JXTest::UnlinkingLine;
-
-extern const char* defaultColoredVertexShaderSource;
-extern const char* defaultColoredFragmentShaderSource;
 
 namespace
 {
@@ -216,7 +214,7 @@ TEST_F(ObjectChain, ReleasedObjectsMakeNoGlCallAfterTheContextIsGone)
     vertexArray->addIndex(0);
     vertexArray->addTextureCoordinate(JX::Vector2f(0, 0));
     vertexArray->uploadVertexArrayData();
-    JX::Shader* shader = new JX::Shader(defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+    JX::Shader* shader = new JX::Shader(JX::defaultColoredVertexShaderSource, JX::defaultColoredFragmentShaderSource);
 
     JXTest::GlCallRecorder recorder;
     JX::ObjectChain::TearDown();

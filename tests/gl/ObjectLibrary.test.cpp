@@ -73,9 +73,9 @@ TEST_F(ObjectLibrary, DefaultEntriesAreFoundByNameAndType)
 TEST_F(ObjectLibrary, DefaultVertexArrayHoldsTheUploadedUnitQuad)
 {
     const std::vector<JX::Vector2f> quad = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    EXPECT_EQ(defaultVertices, quad);
-    EXPECT_EQ(defaultTextureCoordinates, quad);
-    EXPECT_EQ(defaultIndices, (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(JX::defaultVertices, quad);
+    EXPECT_EQ(JX::defaultTextureCoordinates, quad);
+    EXPECT_EQ(JX::defaultIndices, (std::vector<int>{0, 1, 2, 2, 1, 3}));
 
     // What GL holds: two float attributes of two components, and six 32-bit indices.
     JX::ObjectLibrary::DefaultVertexArray->bind();
@@ -107,27 +107,28 @@ TEST_F(ObjectLibrary, DefaultVertexArrayHoldsTheUploadedUnitQuad)
 
 TEST_F(ObjectLibrary, DefaultShaderSourcesKeepTheirExactTexts)
 {
-    EXPECT_EQ(std::strlen(defaultTexturedVertexShaderSource), 515u);
-    EXPECT_EQ(std::strlen(defaultTexturedFragmentShaderSource), 184u);
-    EXPECT_EQ(std::strlen(defaultColoredVertexShaderSource), 250u);
-    EXPECT_EQ(std::strlen(defaultColoredFragmentShaderSource), 103u);
+    EXPECT_EQ(std::strlen(JX::defaultTexturedVertexShaderSource), 515u);
+    EXPECT_EQ(std::strlen(JX::defaultTexturedFragmentShaderSource), 184u);
+    EXPECT_EQ(std::strlen(JX::defaultColoredVertexShaderSource), 250u);
+    EXPECT_EQ(std::strlen(JX::defaultColoredFragmentShaderSource), 103u);
 
-    for (const char* source : {defaultTexturedVertexShaderSource, defaultTexturedFragmentShaderSource,
-                               defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource})
+    for (const char* source : {JX::defaultTexturedVertexShaderSource, JX::defaultTexturedFragmentShaderSource,
+                               JX::defaultColoredVertexShaderSource, JX::defaultColoredFragmentShaderSource})
     {
         const std::string text = source;
         EXPECT_EQ(text.rfind("\n#version 330 core\n", 0), 0u) << text;
         EXPECT_EQ(text.substr(text.size() - 2), "}\n") << text;
     }
     // The spaces that are easy to lose.
-    EXPECT_NE(std::string(defaultTexturedVertexShaderSource)
+    EXPECT_NE(std::string(JX::defaultTexturedVertexShaderSource)
                   .find("\n        textureCoordinate.x * u_textureSource.z + u_textureSource.x, \n"),
               std::string::npos);
-    EXPECT_NE(std::string(defaultTexturedFragmentShaderSource)
+    EXPECT_NE(std::string(JX::defaultTexturedFragmentShaderSource)
                   .find("\n    FragColor =  texture(u_texture0, TexCoord) * u_color;\n}\n"),
               std::string::npos);
-    EXPECT_NE(std::string(defaultColoredFragmentShaderSource).find("\n\nvoid main() {\n    FragColor = u_color;\n}\n"),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(JX::defaultColoredFragmentShaderSource).find("\n\nvoid main() {\n    FragColor = u_color;\n}\n"),
+        std::string::npos);
 
     // Both default programs declare the uniforms the draws set, so none is missing.
     const std::string out = CaptureStdout([] {
@@ -191,8 +192,8 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
 
     JX::Shader* shader = nullptr;
     const std::string out = CaptureStdout([&] {
-        shader =
-            JX::ObjectLibrary::CreateShader("A", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+        shader = JX::ObjectLibrary::CreateShader("A", JX::defaultColoredVertexShaderSource,
+                                                 JX::defaultColoredFragmentShaderSource);
     });
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(out, Library("WARNING", "Object A is not of the requested type!") + LinkingLine(shader) +
@@ -221,8 +222,8 @@ TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
     JXTest::ScopedFile vertexFile(directory + vertexName);
     JXTest::ScopedFile fragmentFile(directory + fragmentName);
     JXTest::ScopedFile imageFile(directory + imageName);
-    JXTest::WriteWholeFile(vertexFile.path(), defaultColoredVertexShaderSource);
-    JXTest::WriteWholeFile(fragmentFile.path(), defaultColoredFragmentShaderSource);
+    JXTest::WriteWholeFile(vertexFile.path(), JX::defaultColoredVertexShaderSource);
+    JXTest::WriteWholeFile(fragmentFile.path(), JX::defaultColoredFragmentShaderSource);
     ASSERT_TRUE(JXTest::WritePng(imageFile.path(), 3, 2, 4, std::vector<unsigned char>(3 * 2 * 4, 200)));
 
     std::vector<unsigned char> pixels(5 * 7 * 3, 9);
@@ -230,8 +231,8 @@ TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
 
     std::string out = CaptureStdout([&] {
         JX::Shader* fromFiles = JX::ObjectLibrary::CreateShader("FromFiles", vertexName, fragmentName);
-        JX::Shader* fromSources = JX::ObjectLibrary::CreateShader("FromSources", defaultTexturedVertexShaderSource,
-                                                                  defaultTexturedFragmentShaderSource);
+        JX::Shader* fromSources = JX::ObjectLibrary::CreateShader("FromSources", JX::defaultTexturedVertexShaderSource,
+                                                                  JX::defaultTexturedFragmentShaderSource);
         JX::Texture* fromPath = JX::ObjectLibrary::CreateTexture("FromPath", imageName);
         JX::Texture* fromImage = JX::ObjectLibrary::CreateTexture("FromImage", image);
         JX::Texture* fromSize = JX::ObjectLibrary::CreateTexture("FromSize", JX::Vector2u(6, 4), 1);
@@ -294,8 +295,8 @@ TEST_F(ObjectLibrary, ANameNeverOutlivesItsObject)
         std::function<void(JX::Object*)> destroy;
     };
     const auto shader = [] {
-        return JX::ObjectLibrary::CreateShader("Named", defaultColoredVertexShaderSource,
-                                               defaultColoredFragmentShaderSource);
+        return JX::ObjectLibrary::CreateShader("Named", JX::defaultColoredVertexShaderSource,
+                                               JX::defaultColoredFragmentShaderSource);
     };
     const std::vector<Case> cases = {
         {"a plain delete", shader, [](JX::Object* object) { delete object; }},

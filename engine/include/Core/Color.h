@@ -15,9 +15,12 @@ namespace JX
         /// Opaque grey: r = g = b = value, a = 255.
         explicit Color(unsigned char value) : r(value), g(value), b(value), a(255) {}
         /// Opaque colour.
-        Color(unsigned char r, unsigned char g, unsigned char b) : r(r), g(g), b(b), a(255) {}
+        Color(unsigned char red, unsigned char green, unsigned char blue) : r(red), g(green), b(blue), a(255) {}
         /// Colour with its own alpha (0 transparent, 255 opaque).
-        Color(unsigned char r, unsigned char g, unsigned char b, unsigned char a) : r(r), g(g), b(b), a(a) {}
+        Color(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
+            : r(red), g(green), b(blue), a(alpha)
+        {
+        }
 
         /// Equal when all four bytes are.
         bool operator==(const Color& other) const

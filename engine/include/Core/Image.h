@@ -17,7 +17,8 @@ namespace JX
     ///
     /// Every channel count loads and reads back, but a texture takes 1, 3 or 4 channels only: a
     /// grey + alpha image is refused by JX::Texture, and a grey one shows as red.
-    /// Not copyable: an image owns its buffer exclusively and is passed by reference.
+    /// Each image owns its buffer alone: a copy gets pixels of its own, and an image moved from is
+    /// left empty (as after unloadData()).
     class Image
     {
     public:
@@ -25,7 +26,7 @@ namespace JX
         Image();
         /// Copies width * height * channels bytes of `pixels`, read as rows from the top; a vector
         /// shorter than that leaves the rest black. `pixels` stays the caller's.
-        Image(std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels);
+        Image(const std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels);
         /// Loads a file relative to the executable's directory; empty and not valid on failure.
         /// Only PNG loads, within FileSystem's limits: at most 16384 pixels a side and 8192 x 8192
         /// in all, from a regular file of at most 256 MiB (see FileSystem::ReadImage).
@@ -33,8 +34,16 @@ namespace JX
         /// Frees the buffer.
         ~Image();
 
-        Image(const Image&) = delete;            ///< Not copyable: the buffer has one owner.
-        Image& operator=(const Image&) = delete; ///< Not copyable: the buffer has one owner.
+        /// Copies the pixels into a buffer of its own; empty and not valid if it cannot be allocated.
+        /// @{
+        Image(const Image& other);
+        Image& operator=(const Image& other);
+        /// @}
+        /// Takes the buffer over and leaves `other` empty; no allocation.
+        /// @{
+        Image(Image&& other) noexcept;
+        Image& operator=(Image&& other) noexcept;
+        /// @}
 
         /// Replaces the contents with the decoded file (PNG only, within the limits above); a
         /// failed or refused load leaves the image empty and not valid, after FileSystem's log line.

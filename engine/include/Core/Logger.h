@@ -29,7 +29,7 @@ namespace JX
         ~Logger();
 
         /// Prints `message` under this logger's name.
-        void Log(std::string message, LogLevel level);
+        void Log(std::string message, LogLevel level) const;
 
         /// Prints `message` under `name`; for callers without a logger object.
         /// A level outside the enumeration prints nothing.

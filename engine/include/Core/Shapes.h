@@ -16,7 +16,7 @@ namespace JX
         /// The unit square at the origin.
         Rectangle() = default;
         /// Copies both vectors; the rectangle does not refer to them afterwards.
-        Rectangle(Vector2<T>& position, Vector2<T>& size) : position(position), size(size) {}
+        Rectangle(const Vector2<T>& corner, const Vector2<T>& extent) : position(corner), size(extent) {}
         /// From the corner's coordinates and the size.
         Rectangle(T x, T y, T width, T height) : position(x, y), size(width, height) {}
 

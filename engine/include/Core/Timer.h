@@ -15,14 +15,14 @@ namespace JX
         /// Starts at the clock's epoch: a timer read before start() measures from the epoch.
         Timer();
         /// Nothing to release.
-        ~Timer();
+        ~Timer() = default;
 
         /// Restarts the measurement now.
         void start();
         /// Seconds since the previous start() or getDelta(); restarts the measurement.
         float getDelta();
         /// Seconds since the previous start() or getDelta(); does not restart.
-        float getElapsedTime();
+        float getElapsedTime() const;
 
     private:
         std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>

@@ -18,7 +18,7 @@ namespace JX
         /// Both components zero.
         Vector2() = default;
         /// From its two components.
-        Vector2(T x, T y) : x(x), y(y) {}
+        Vector2(T first, T second) : x(first), y(second) {}
 
         /// Component-wise comparison (exact, also for floating-point vectors).
         /// @{
@@ -37,10 +37,10 @@ namespace JX
         Vector2<T> operator*(float factor) const
         {
             if constexpr (std::is_floating_point_v<T>)
-                return Vector2<T>(static_cast<T>(x * factor), static_cast<T>(y * factor));
+                return Vector2<T>(x * static_cast<T>(factor), y * static_cast<T>(factor));
             else
-                return Vector2<T>(toInteger(std::trunc(static_cast<double>(x) * factor)),
-                                  toInteger(std::trunc(static_cast<double>(y) * factor)));
+                return Vector2<T>(toInteger(std::trunc(static_cast<double>(x) * static_cast<double>(factor))),
+                                  toInteger(std::trunc(static_cast<double>(y) * static_cast<double>(factor))));
         }
 
         /// Adds or subtracts in place, then returns the new value as a copy, not a reference.
@@ -124,7 +124,7 @@ namespace JX
         /// All components zero.
         Vector3() = default;
         /// From its three components.
-        Vector3(T x, T y, T z) : x(x), y(y), z(z) {}
+        Vector3(T first, T second, T third) : x(first), y(second), z(third) {}
 
         T x{}; //!< First component
         T y{}; //!< Second component
@@ -139,7 +139,7 @@ namespace JX
         /// All components zero.
         Vector4() = default;
         /// From its four components.
-        Vector4(T x, T y, T z, T w) : x(x), y(y), z(z), w(w) {}
+        Vector4(T first, T second, T third, T fourth) : x(first), y(second), z(third), w(fourth) {}
 
         T x{}; //!< First component
         T y{}; //!< Second component

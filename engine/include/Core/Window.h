@@ -60,9 +60,9 @@ namespace JX
         /// Draws into the display buffer, in its world coordinates, as RenderTexture's draws of the
         /// same names do. Call between beginFrame() and endFrame().
         /// @{
-        void draw(Sprite& sprite);
-        void draw(Polygon& polygon);
-        void draw(Canvas*& canvas);
+        void draw(const Sprite& sprite);
+        void draw(const Polygon& polygon);
+        void draw(Canvas* canvas);
         void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
         /// @}
         /// Presents the display buffer and swaps the buffers, waiting for the display's refresh.
@@ -71,41 +71,41 @@ namespace JX
         /// Camera of the display buffer: its coordinate scale, offset, zoom and zoom pivot, as
         /// RenderTexture's accessors of the same names.
         /// @{
-        Vector2f getOffset();
+        Vector2f getOffset() const;
         void setOffset(Vector2f offset);
         void addOffset(Vector2f delta);
-        Vector2f getCoordinateScale();
+        Vector2f getCoordinateScale() const;
         void setCoordinateScale(Vector2f coordinateScale);
-        float getScale();
+        float getScale() const;
         void setScale(float scale);
-        Vector2f getScaleCenter();
+        Vector2f getScaleCenter() const;
         void setScaleCenter(Vector2f scaleCenter);
         /// @}
         /// The cursor in the display buffer's world coordinates.
-        Vector2f getMouseWorldPosition();
+        Vector2f getMouseWorldPosition() const;
         /// The cursor in framebuffer pixels from the bottom-left corner: the units of
         /// getViewportRect. GLFW gives it in screen coordinates from the top-left, which differ
         /// from pixels on a scaled display (a Wayland output at scale 2 has two pixels to a unit).
-        Vector2<double> getMousePixelPosition();
+        Vector2<double> getMousePixelPosition() const;
 
         /// Sets the title bar's text.
         void setTitle(std::string title);
         /// The window's framebuffer in pixels: getSize() times the display's scale. Presentation
         /// and the viewport rectangle use these.
-        Vector2i getFramebufferSize();
+        Vector2i getFramebufferSize() const;
         /// The window's size and position in screen coordinates (GLFW's), as every window size
         /// and position of this class; on a native Wayland window the position reads as (0, 0)
         /// and setting it does nothing.
         /// @{
-        Vector2i getSize();
+        Vector2i getSize() const;
         void setSize(Vector2i size);
-        Vector2i getPosition();
+        Vector2i getPosition() const;
         void setPosition(Vector2i position);
         /// @}
         /// Whether the window was asked to close (its close button, or setShouldClose); the
         /// main loop's condition.
         /// @{
-        bool getShouldClose();
+        bool getShouldClose() const;
         void setShouldClose(bool shouldClose);
         /// @}
         /// Minimises the window.
@@ -119,7 +119,10 @@ namespace JX
         /// setScreenShader, or else the library's current default textured shader (null while
         /// there is none).
         /// @pointer_lifetime Owned by the window unless it is the library's default textured shader.
+        /// @{
         Shader* getScreenShader();
+        const Shader* getScreenShader() const;
+        /// @}
         /// Replaces the shader that presents the display buffer; null is refused with a warning.
         /// @pointer_lifetime The window takes ownership of `shader` and deletes the one it replaces
         /// (never the default). Deleted elsewhere meanwhile (a library shader), it is dropped and
@@ -127,13 +130,13 @@ namespace JX
         void setScreenShader(Shader* shader);
         /// Colour the display buffer is cleared to by beginFrame(); opaque black at first.
         /// @{
-        Color getClearColor();
+        Color getClearColor() const;
         void setClearColor(Color color);
         /// @}
         /// Opaque grey.
         void setClearColor(unsigned char grey);
         /// Where the display buffer is shown, in framebuffer pixels, origin bottom-left.
-        Rectanglei getViewportRect();
+        Rectanglei getViewportRect() const;
 
     protected:
         /// Only CreateWindow makes windows.

@@ -13,7 +13,7 @@ namespace JX
 
     /// A render texture that knows where it is shown: a display space, as fractions of the
     /// window's viewport rectangle, with the tint used when it is drawn elsewhere (opaque white).
-    /// Window::draw(Canvas*&) shows it. It is drawn with the library's default textured shader
+    /// Window::draw(Canvas*) shows it. It is drawn with the library's default textured shader
     /// of the moment, so it never keeps a shader that may be deleted or replaced before it
     /// (nothing is drawn while there is none).
     /// A canvas is valid (RenderTexture::isValid) under the same conditions as a render texture.
@@ -31,14 +31,14 @@ namespace JX
         /// `resolution` pixels spanning `coordinateScale` world units, shown over `displaySpace`
         /// (fractions of the viewport, origin bottom-left).
         Canvas(Vector2u resolution, Vector2f coordinateScale, Rectanglef displaySpace);
-        /// As a render texture's; the shader it draws with is the library's, not deleted here.
+        /// As a render texture's; the shader it is shown with is the library's, not deleted here.
         ~Canvas() override;
 
         /// Where the canvas is shown, as fractions of the window's viewport rectangle.
-        Rectanglef getDisplaySpace();
+        Rectanglef getDisplaySpace() const;
         /// The cursor in this canvas's world coordinates (camera applied, not clamped);
         /// (0, 0) after an error line when there is no window.
-        Vector2f getMousePosition();
+        Vector2f getMousePosition() const;
 
     private:
         /// RenderTexture::draw(Canvas*) reads the tint.

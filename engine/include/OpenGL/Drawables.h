@@ -27,12 +27,12 @@ namespace JX
         Shader* shader = nullptr;               //!< Null selects the default for the kind of draw
     };
 
-    /// A textured quad, drawn by RenderTexture::draw(Sprite&) or Window::draw(Sprite&).
+    /// A textured quad, drawn by RenderTexture::draw(const Sprite&) or Window::draw(const Sprite&).
     struct Sprite : public Drawable
     {
         /// A sprite of the whole texture at the origin, one world unit square.
         /// @pointer_lifetime The texture is not owned and must outlive the sprite's draws.
-        explicit Sprite(Texture* texture) { this->texture = texture; }
+        explicit Sprite(Texture* source) { texture = source; }
     };
 
     /// A vertex array drawn with the drawable's parameters, optionally textured.
@@ -40,12 +40,9 @@ namespace JX
     {
         /// No geometry: drawing it does nothing until `vertexArray` is set.
         Polygon() = default;
-        /// With `shouldDeleteVA` the polygon owns the vertex array and deletes it when it is
-        /// destroyed; otherwise the vertex array must outlive the polygon's draws.
-        Polygon(VertexArray* vertexArray, bool shouldDeleteVA)
-            : vertexArray(vertexArray), shouldDeleteVA(shouldDeleteVA)
-        {
-        }
+        /// With `deleteGeometry` the polygon owns `geometry` and deletes it when it is destroyed;
+        /// otherwise the vertex array must outlive the polygon's draws.
+        Polygon(VertexArray* geometry, bool deleteGeometry) : vertexArray(geometry), shouldDeleteVA(deleteGeometry) {}
         /// Deletes the vertex array if the polygon owns it.
         ~Polygon()
         {

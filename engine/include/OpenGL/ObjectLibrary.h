@@ -50,21 +50,7 @@ namespace JX
         template <typename T>
         static bool FindObject(std::string name, T*& object)
         {
-            const auto& library = Library();
-            const auto it = library.find(name);
-            if (it == library.end())
-            {
-                Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
-                return false;
-            }
-            T* found = dynamic_cast<T*>(it->second);
-            if (found == nullptr)
-            {
-                Logger.Log("Object " + name + " is not of the requested type!", JX::Logger::LOG_WARNING);
-                return false;
-            }
-            object = found;
-            return true;
+            return find(name, object);
         }
 
         /// Deletes the object registered as `name` (the name goes with it) and returns true. The
@@ -93,7 +79,7 @@ namespace JX
         static Shader* CreateShader(std::string name, std::string vertexPath, const char* fragmentSource) = delete;
         /// @}
         static Texture* CreateTexture(std::string name, std::string path);            ///< From an image file.
-        static Texture* CreateTexture(std::string name, Image& image);                ///< From an image's pixels.
+        static Texture* CreateTexture(std::string name, const Image& image);          ///< From an image's pixels.
         static Texture* CreateTexture(std::string name, Vector2u size, int channels); ///< Storage without contents.
         static VertexArray* CreateVertexArray(std::string name);                      ///< Empty geometry.
         static RenderTexture* CreateRenderTexture(std::string name, Vector2u size);   ///< Scale = size in pixels.
@@ -121,9 +107,30 @@ namespace JX
         /// Called by ~Object, when the derived part is gone: addresses are compared, never cast.
         static void Forget(const Object* object);
 
+        /// FindObject without copying the name, for the library's own lookups.
+        template <typename T>
+        static bool find(const std::string& name, T*& object)
+        {
+            const auto& library = Library();
+            const auto it = library.find(name);
+            if (it == library.end())
+            {
+                Logger.Log("Object " + name + " could not be found in the library!", JX::Logger::LOG_WARNING);
+                return false;
+            }
+            T* found = dynamic_cast<T*>(it->second);
+            if (found == nullptr)
+            {
+                Logger.Log("Object " + name + " is not of the requested type!", JX::Logger::LOG_WARNING);
+                return false;
+            }
+            object = found;
+            return true;
+        }
+
         /// The shared factory algorithm: reuse a live object of type T under `name`, or construct one.
         template <typename T, typename... Args>
-        static T* create(const std::string& name, Args&&... args);
+        static T* create(std::string name, Args&&... args);
 
         /// Recomputes the three default pointers, and RenderTexture's copies, from the names.
         static void refreshDefaults();

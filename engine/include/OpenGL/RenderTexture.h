@@ -56,63 +56,70 @@ namespace JX
         void setDefaults();
 
         /// Width in pixels of the colour texture and the viewport.
-        unsigned getWidth();
+        unsigned getWidth() const;
         /// Height in pixels of the colour texture and the viewport.
-        unsigned getHeight();
+        unsigned getHeight() const;
         /// World units spanned in x and y.
         /// @{
-        Vector2f getCoordinateScale();
+        Vector2f getCoordinateScale() const;
         void setCoordinateScale(Vector2f coordinateScale);
         /// @}
         /// Camera offset in world units, taken off every drawn position before the zoom: without
         /// zoom, a point drawn at `offset` shows at the bottom-left corner.
         /// @{
-        Vector2f getOffset();
+        Vector2f getOffset() const;
         void setOffset(Vector2f offset);
         /// @}
         /// Moves the camera offset by `delta` world units.
         void addOffset(Vector2f delta);
         /// Zoom factor about the scale centre; 1 shows the coordinate scale as it is.
-        float getScale();
+        float getScale() const;
         /// Zoom factor about the scale centre; exactly 0 disables the zoom.
         void setScale(float scale);
         /// Zoom pivot as fractions of the coordinate scale; (0.5, 0.5), the middle, by default.
         /// @{
-        Vector2f getScaleCenter();
+        Vector2f getScaleCenter() const;
         void setScaleCenter(Vector2f scaleCenter);
         /// @}
         /// The texture the draws land in, for drawing this target elsewhere.
         /// @pointer_lifetime Owned by this render texture; valid until it is deleted or linked again.
+        /// @{
         Texture* getColorTexture();
+        const Texture* getColorTexture() const;
+        /// @}
 
         /// Orthographic projection over the coordinate scale, with the zoom and the offset if asked.
-        glm::mat4 createProjectionMatrix(bool applyScale, bool applyOffset);
+        glm::mat4 createProjectionMatrix(bool applyScale, bool applyOffset) const;
         /// Places the unit quad: translate, rotate about rotationCenter * size, scale by size.
-        glm::mat4 createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter);
+        glm::mat4 createModelMatrix(Vector2f position, Vector2f size, float rotation, Vector2f rotationCenter) const;
 
         /// Binds this target (it stays bound) and clears it to `color`.
         void clear(Color color);
         /// Draws a texture region as a quad; nothing without a texture. `size` is in world units,
         /// or with `absoluteSize` false a factor on the texels of `sourceRectangle`. A null
-        /// `shader` draws with the library's textured default. Nothing is kept: pointers are only
-        /// used during the call.
+        /// `shader` draws with the library's current default textured shader; the quad is the
+        /// library's current default vertex array, and nothing is drawn while a default it needs
+        /// is missing. Nothing is kept: pointers are only used during the call.
         void draw(Texture* texture, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Rectanglef sourceRectangle, Color color, Shader* shader);
         /// Draws the sprite's texture with the sprite's parameters, as the call above.
-        void draw(Sprite& sprite);
-        /// Draws a vertex array; nothing without one. Without a shader, the textured default shader
-        /// is used with `texture` bound to unit 0 and `sourceRectangle` as its source, or the coloured
-        /// one without a texture. With a shader, binding textures and setting the source are the
-        /// caller's: `texture` then only sizes a relative size. A relative size without a texture
-        /// counts as absolute.
+        void draw(const Sprite& sprite);
+        /// Draws a vertex array; nothing without one. Without a shader, the library's current default
+        /// textured shader is used with `texture` bound to unit 0 and `sourceRectangle` as its source,
+        /// or its default coloured one without a texture (nothing while that default is missing).
+        /// With a shader, binding textures and setting the source are the caller's: `texture` then
+        /// only sizes a relative size. A relative size without a texture counts as absolute.
         void draw(VertexArray* vertexArray, Vector2f position, Vector2f size, bool absoluteSize, float rotation,
                   Vector2f rotationCenter, Color color, Shader* shader, Texture* texture, Rectanglef sourceRectangle);
         /// Draws the polygon's vertex array with the polygon's parameters, as the call above.
-        void draw(Polygon& polygon);
-        /// A quad `thickness` wide from `from` to `to`, in world units, with the coloured default shader.
+        void draw(const Polygon& polygon);
+        /// A quad `thickness` wide from `from` to `to`, in world units, drawn with the library's
+        /// current default quad and coloured shader; nothing while either is missing.
         void drawLine(Vector2f from, Vector2f to, float thickness, Color color);
         /// Composites a canvas at its display space, in the window's coordinate scale, with the
-        /// canvas's shader and tint; nothing for a null canvas or without a window.
+        /// library's current default textured shader (a canvas has no shader of its own) and the
+        /// canvas's tint; nothing for a null canvas, without a window, or while the default
+        /// textured shader or quad is missing.
         void draw(Canvas* canvas);
 
         static Shader* DefaultColoredShader;    //!< Library's "DefaultColoredShader", not owned

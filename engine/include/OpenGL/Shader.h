@@ -124,13 +124,21 @@ namespace JX
         /// Puts the texture on unit `slot` (0 to 31) and points the sampler `name` at it; a slot
         /// outside 0 to 31 is refused with a warning and changes nothing.
         /// No copy is made: the texture must stay alive as long as the shader draws with it.
-        void setTexture(std::string name, int slot, Texture& texture);
+        void setTexture(std::string name, int slot, const Texture& texture);
         /// The same with a render texture's colour texture, which must outlive the draws too.
-        void setRenderTexture(std::string name, int slot, RenderTexture& renderTexture);
+        void setRenderTexture(std::string name, int slot, const RenderTexture& renderTexture);
         /// setTexture and setRenderTexture for a sampler among the engine's own uniforms.
         /// @{
-        void setTexture(EngineUniform sampler, int slot, Texture& texture);
-        void setRenderTexture(EngineUniform sampler, int slot, RenderTexture& renderTexture);
+        void setTexture(EngineUniform sampler, int slot, const Texture& texture);
+        void setRenderTexture(EngineUniform sampler, int slot, const RenderTexture& renderTexture);
+        /// @}
+        /// A temporary is refused at compile time: it would be gone, its GL name deleted, before
+        /// the draw that samples it.
+        /// @{
+        void setTexture(std::string name, int slot, const Texture&& texture) = delete;
+        void setRenderTexture(std::string name, int slot, const RenderTexture&& renderTexture) = delete;
+        void setTexture(EngineUniform sampler, int slot, const Texture&& texture) = delete;
+        void setRenderTexture(EngineUniform sampler, int slot, const RenderTexture&& renderTexture) = delete;
         /// @}
 
         /// Makes the program current and re-binds every recorded texture unit; call right before

@@ -29,7 +29,7 @@ namespace JX
         /// A name without storage; not valid until an upload is accepted.
         Texture();
         /// Uploads the image's pixels; the image stays the caller's and may be freed afterwards.
-        explicit Texture(Image& image);
+        explicit Texture(const Image& image);
         /// Storage of size.x by size.y texels with undefined contents, as a render target's.
         Texture(Vector2u size, int channels);
         /// Loads an image file (relative to the executable's directory) flipped upright. A file
@@ -40,11 +40,11 @@ namespace JX
         ~Texture() override;
 
         /// Re-specifies size and contents from an image, as uploadTextureData does.
-        void setFromImage(Image& image);
+        void setFromImage(const Image& image);
         /// The one upload routine: 1, 3 or 4 channels of tightly packed rows, row 0 first.
         /// Other channel counts are refused with a warning (the size is updated regardless).
         /// `data` may be null (storage without contents) and stays the caller's.
-        void uploadTextureData(unsigned char* data, int width, int height, int channels);
+        void uploadTextureData(const unsigned char* data, int width, int height, int channels);
 
         /// Whether the texture can be drawn from: it holds its GL name, the last upload was
         /// accepted, and both sides lie between 1 and GL_MAX_TEXTURE_SIZE (which it asks GL for).
@@ -53,11 +53,11 @@ namespace JX
         bool isValid() const;
 
         /// Width in texels of the last upload, refused ones included; 0 before any.
-        int getWidth();
+        int getWidth() const;
         /// Height in texels of the last upload, refused ones included; 0 before any.
-        int getHeight();
+        int getHeight() const;
         /// The GL texture name, for Shader::setTexture and raw GL; 0 once released.
-        unsigned getTextureID();
+        unsigned getTextureID() const;
 
         /// Binds the texture on the active texture unit (through Context::BindTexture2D).
         void bind() override;

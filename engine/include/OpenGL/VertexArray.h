@@ -38,18 +38,18 @@ namespace JX
         void addVertice(Vector2f position);
         /// Appends `count` positions from `positions`, read during the call only; a null pointer
         /// or a count of 0 adds nothing. CPU-side only, as addVertice.
-        void addVertices(Vector2f* positions, unsigned count);
+        void addVertices(const Vector2f* positions, unsigned count);
         /// Appends every position, in order. CPU-side only, as addVertice.
-        void addVertices(std::vector<Vector2f> positions);
+        void addVertices(const std::vector<Vector2f>& positions);
         /// The first coordinate creates the texture coordinate buffer (attribute 1); on a
         /// released object, the next link() does. One coordinate per vertex, in vertex order.
         void addTextureCoordinate(Vector2f coordinate);
         /// Appends every coordinate, in order, as addTextureCoordinate.
-        void addTextureCoordinates(std::vector<Vector2f> coordinates);
+        void addTextureCoordinates(const std::vector<Vector2f>& coordinates);
         /// The first index creates the element buffer; from then on draws are indexed.
         void addIndex(int index);
         /// Appends every index, in order, as addIndex.
-        void addIndices(std::vector<int> indices);
+        void addIndices(const std::vector<int>& indices);
         /// Empties the CPU-side arrays; buffers and flags stay.
         void clear();
 
