@@ -15,6 +15,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -132,6 +133,21 @@ namespace
         return count;
     }
 
+    // The lines of `output` with an engine error in them, each with its newline.
+    std::string ErrorLines(const std::string& output)
+    {
+        std::string lines;
+        for (std::size_t at = output.find("ERROR::"); at != std::string::npos; at = output.find("ERROR::", at))
+        {
+            const std::size_t newline = output.rfind('\n', at);
+            const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+            const std::size_t end = std::min(output.find('\n', at), output.size() - 1);
+            lines += output.substr(begin, end - begin + 1);
+            at = end + 1;
+        }
+        return lines;
+    }
+
     class Chip8App : public ::testing::Test
     {
     protected:
@@ -187,6 +203,8 @@ namespace
             EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
             output = m_App->output();
             EXPECT_NE(output->find(ShutdownLine), std::string::npos);
+            // GLFW reports nothing on a normal run: every error it reports is logged.
+            EXPECT_EQ(ErrorLines(*output), "");
             EXPECT_EQ(m_App->errors(), "");
         }
     };
@@ -291,13 +309,33 @@ TEST_F(Chip8App, OpensOnX11WhenAWaylandDisplayIsNamedToo)
     closeAndExpectCleanExit(window);
 }
 
-TEST(Chip8AppWithoutDisplay, PrintsTheContextErrorAndExitsWithOne)
+// Where no window can be made, GLFW's reason stands before the engine's line, and the status is
+// 1 with nothing on standard error: no leak report of the sanitized build either.
+TEST(Chip8AppWithoutWindow, SaysWhyAndExitsWithOne)
 {
-    ChildProcess app(CHIP8_BINARY, {Program("pattern")}, {"DISPLAY", "WAYLAND_DISPLAY"});
-    ASSERT_TRUE(app.wait(StartSeconds));
-    EXPECT_EQ(app.exitStatus(), 1);
-    EXPECT_EQ(app.output(), LogLine("ERROR", "Context", "Failed to create GLFW window"));
-    EXPECT_EQ(app.errors(), "");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY"}, "X11: The DISPLAY environment variable is missing"},
+        {"no server on the display", {"DISPLAY=:4321", "WAYLAND_DISPLAY"}, "X11: Failed to open display :4321"},
+        // A driver without OpenGL 3.3, as Mesa pretends to be when told to.
+        {"no OpenGL 3.3", {"MESA_GL_VERSION_OVERRIDE=3.2"}, "GLX: Failed to create context: GLXBadFBConfig"},
+    };
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChildProcess app(CHIP8_BINARY, {Program("pattern")}, c.environment);
+        ASSERT_TRUE(app.wait(StartSeconds));
+        EXPECT_EQ(app.exitStatus(), 1);
+        EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(app.output()),
+                  JXTest::GlfwErrorLine(c.reason) + LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(app.errors(), "");
+    }
 }
 
 // Programs that cannot be loaded: the reason is printed, and the window still opens with the

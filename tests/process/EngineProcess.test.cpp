@@ -4,12 +4,14 @@
 #include "ChildProcess.h"
 #include "GlSupport.h"
 #include "ScratchDirectory.h"
+#include "StdoutCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using JXTest::ChildProcess;
 
@@ -90,3 +92,39 @@ TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
         ExpectNoSanitizerReport(program.errors());
     }
 }
+
+#ifdef JX_SHOWCASE
+// What the engine does where a program meets the outside, every engine program gets: the
+// showcase, which uses the engine as any program would, shows it.
+namespace
+{
+    // Sanitizer builds start several times slower.
+    constexpr double ShowcaseSeconds = 60;
+}
+
+// Without a window GLFW's reason stands before the engine's line, and nothing is leaked.
+TEST(Showcase, SaysWhyItHasNoWindow)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    struct Case
+    {
+        std::vector<std::string> environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"DISPLAY", "WAYLAND_DISPLAY"}, "X11: The DISPLAY environment variable is missing"},
+        {{"MESA_GL_VERSION_OVERRIDE=3.2"}, "GLX: Failed to create context: GLXBadFBConfig"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        ChildProcess showcase(JX_SHOWCASE, {}, c.environment);
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds));
+        EXPECT_EQ(showcase.exitStatus(), 1);
+        EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(showcase.output()),
+                  JXTest::GlfwErrorLine(c.reason) +
+                      JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(showcase.errors(), "");
+    }
+}
+#endif
