@@ -8,6 +8,7 @@
 #include "GlSupport.h"
 #include "ScratchDirectory.h"
 #include "StdoutCapture.h"
+#include "Surroundings.h"
 #include "XInput.h"
 #include "XWindow.h"
 
@@ -335,6 +336,43 @@ TEST(Chip8AppWithoutWindow, SaysWhyAndExitsWithOne)
         EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(app.output()),
                   JXTest::GlfwErrorLine(c.reason) + LogLine("ERROR", "Context", "Failed to create GLFW window"));
         EXPECT_EQ(app.errors(), "");
+    }
+}
+
+// Started with standard descriptors closed (`chip8 game.ch8 >&-`, as a launcher or a service
+// manager may), it runs and ends as with them open: each closed one is /dev/null, never a file
+// the program opens later, such as its X connection.
+TEST_F(Chip8App, RunsAsUsualWithStandardDescriptorsClosed)
+{
+    const std::vector<std::vector<int>> combinations = {{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : combinations)
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        m_App = std::make_unique<ChildProcess>("/bin/sh",
+                                               JXTest::ThroughShell(redirections, CHIP8_BINARY, {Program("pattern")}));
+        const unsigned long window = m_Input.findWindow("Chip8", StartSeconds);
+        ASSERT_NE(window, 0ul) << "no window titled Chip8 appeared";
+        EXPECT_TRUE(Shows(window, PatternCells(), "closed-descriptors"));
+        for (const int descriptor : closed)
+            EXPECT_EQ(JXTest::DescriptorTarget(m_App->pid(), descriptor), "/dev/null") << "descriptor " << descriptor;
+
+        ASSERT_TRUE(JXTest::RequestClose(window));
+        ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
+        EXPECT_EQ(m_App->exitStatus(), 0);
+        const auto isClosed = [&](int descriptor) {
+            return std::find(closed.begin(), closed.end(), descriptor) != closed.end();
+        };
+        if (!isClosed(1))
+        {
+            const std::string output = m_App->output();
+            EXPECT_LT(output.find(StartLine), output.find(ShutdownLine));
+            EXPECT_NE(output.find(ShutdownLine), std::string::npos);
+        }
+        if (!isClosed(2))
+        {
+            EXPECT_EQ(m_App->errors(), "");
+        }
     }
 }
 

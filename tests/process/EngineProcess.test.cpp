@@ -5,12 +5,15 @@
 #include "GlSupport.h"
 #include "ScratchDirectory.h"
 #include "StdoutCapture.h"
+#include "Surroundings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using JXTest::ChildProcess;
@@ -100,6 +103,30 @@ namespace
 {
     // Sanitizer builds start several times slower.
     constexpr double ShowcaseSeconds = 60;
+}
+
+// Standard descriptors closed at start are /dev/null, never its X connection, and it runs its
+// frames and ends as with them open.
+TEST(Showcase, RunsAsUsualWithStandardDescriptorsClosed)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const std::vector<int>& closed : {std::vector<int>{1}, std::vector<int>{0, 1, 2}})
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        // Enough frames to look at its descriptors while it runs.
+        ChildProcess showcase("/bin/sh", JXTest::ThroughShell(redirections, JX_SHOWCASE, {"--frames", "240"}));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ShowcaseSeconds);
+        while (!JXTest::HoldsASocket(showcase.pid()) && showcase.running() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(JXTest::HoldsASocket(showcase.pid())) << "it never connected to the X server";
+        for (const int descriptor : closed)
+            EXPECT_EQ(JXTest::DescriptorTarget(showcase.pid(), descriptor), "/dev/null") << "descriptor " << descriptor;
+
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds)) << "it did not end after its frames";
+        EXPECT_EQ(showcase.exitStatus(), 0);
+    }
 }
 
 // Without a window GLFW's reason stands before the engine's line, and nothing is leaked.
