@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -28,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +152,32 @@ namespace
             at = end + 1;
         }
         return lines;
+    }
+
+    // Whether `output` is what the "idle" program gives when it ends by the shutdown: the
+    // start-up, then whole cycles only (its jump's three lines each), then the shutdown line and
+    // the engine's teardown, every line ended. A line lost, cut or spliced into another shows.
+    ::testing::AssertionResult IsWholeIdleTrace(const std::string& output)
+    {
+        static const std::string Cycle =
+            "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n";
+        const std::size_t start = output.find(StartLine);
+        if (start == std::string::npos)
+            return ::testing::AssertionFailure() << "no start line";
+        std::size_t at = start + StartLine.size();
+        std::size_t cycles = 0;
+        while (output.compare(at, Cycle.size(), Cycle) == 0)
+        {
+            at += Cycle.size();
+            ++cycles;
+        }
+        if (output.compare(at, ShutdownLine.size(), ShutdownLine) != 0)
+            return ::testing::AssertionFailure() << "after " << cycles << " whole cycles comes\n"
+                                                 << output.substr(at, 200);
+        const std::string teardown = output.substr(at + ShutdownLine.size());
+        if (teardown.find("Emulation Cycle") != std::string::npos || (!teardown.empty() && teardown.back() != '\n'))
+            return ::testing::AssertionFailure() << "the teardown after the shutdown line is\n" << teardown;
+        return ::testing::AssertionSuccess() << cycles << " whole cycles";
     }
 
     class Chip8App : public ::testing::Test
@@ -374,6 +405,144 @@ TEST_F(Chip8App, RunsAsUsualWithStandardDescriptorsClosed)
             EXPECT_EQ(m_App->errors(), "");
         }
     }
+}
+
+// Ctrl-C in the terminal, kill and a closed terminal end the emulator as closing its window
+// does: the running instruction completes, the shutdown is logged, the trace is written whole;
+// then the status tells the shell which signal it was (128 + its number).
+TEST_F(Chip8App, StopSignalsEndItAsClosingTheWindowDoes)
+{
+    JXTest::UseDefaultStopSignals();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        start({Program("idle")});
+        ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x1200\n", StartSeconds));
+        ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), signal));
+        ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the signal";
+        EXPECT_EQ(m_App->exitStatus(), 128 + signal) << m_App->errors();
+        EXPECT_TRUE(IsWholeIdleTrace(m_App->output()));
+        EXPECT_EQ(m_App->errors(), "");
+    }
+}
+
+// Under nohup (SIGHUP ignored) a closed terminal leaves it running: what was ignored at its
+// start stays ignored.
+TEST_F(Chip8App, LeavesAnIgnoredStopSignalIgnored)
+{
+    JXTest::UseDefaultStopSignals();
+    std::signal(SIGHUP, SIG_IGN);
+    const unsigned long window = start({Program("idle")});
+    JXTest::UseDefaultStopSignals();
+    ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGHUP));
+    EXPECT_FALSE(m_App->wait(1)) << "SIGHUP ended it";
+    closeAndExpectCleanExit(window);
+}
+
+namespace
+{
+    // The emulator on "idle" with its standard output into a pipe (a FIFO) that the test reads
+    // only when it wants: until then the trace fills the pipe and the emulator waits in a write.
+    class StalledReader
+    {
+    public:
+        StalledReader()
+        {
+            const std::string fifo = m_Scratch.path("trace");
+            if (mkfifo(fifo.c_str(), 0600) != 0)
+                return;
+            // Open before the writer, which waits for a reader to open its end.
+            m_Reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_App = std::make_unique<ChildProcess>(
+                "/bin/sh", JXTest::ThroughShell("> \"$CHIP8_TRACE\"", CHIP8_BINARY, {Program("idle")}),
+                std::vector<std::string>{"CHIP8_TRACE=" + fifo});
+        }
+
+        ~StalledReader()
+        {
+            if (m_Reader >= 0)
+                close(m_Reader);
+        }
+
+        StalledReader(const StalledReader&) = delete;
+        StalledReader& operator=(const StalledReader&) = delete;
+
+        ChildProcess& app() { return *m_App; }
+
+        // Waits until the pipe holds most of its capacity and no more comes: the emulator waits.
+        ::testing::AssertionResult waitUntilFull()
+        {
+            if (m_Reader < 0 || !m_App)
+                return ::testing::AssertionFailure() << "no pipe to read";
+            const int capacity = fcntl(m_Reader, F_GETPIPE_SZ);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StartSeconds);
+            int held = -1;
+            for (;;)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                int now = 0;
+                ioctl(m_Reader, FIONREAD, &now);
+                if (now == held && now >= capacity / 2)
+                    return ::testing::AssertionSuccess();
+                if (!m_App->running() || std::chrono::steady_clock::now() > deadline)
+                    return ::testing::AssertionFailure() << "the pipe holds " << now << " of " << capacity << " bytes";
+                held = now;
+            }
+        }
+
+        // Reads everything until the emulator closes its end.
+        std::string readToTheEnd()
+        {
+            fcntl(m_Reader, F_SETFL, 0);
+            std::string text;
+            char buffer[65536];
+            for (;;)
+            {
+                const ssize_t count = read(m_Reader, buffer, sizeof buffer);
+                if (count > 0)
+                    text.append(buffer, static_cast<std::size_t>(count));
+                else if (count == 0 || errno != EINTR)
+                    return text;
+            }
+        }
+
+    private:
+        ScratchDirectory m_Scratch{"chip8-e2e"};
+        int m_Reader = -1;
+        std::unique_ptr<ChildProcess> m_App;
+    };
+}
+
+// Where the trace's reader stops reading, the emulator waits for it, through a signal too:
+// once the reader goes on, the whole trace arrives, without a line dropped.
+TEST(Chip8AppTrace, WaitsForAStalledReaderAndLosesNoLine)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    StalledReader reader;
+    ASSERT_TRUE(reader.waitUntilFull());
+    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGTERM));
+    EXPECT_FALSE(reader.app().wait(0.5)) << "it should wait for its reader to make room for its trace";
+
+    const std::string trace = reader.readToTheEnd();
+    ASSERT_TRUE(reader.app().wait(StartSeconds));
+    EXPECT_EQ(reader.app().exitStatus(), 128 + SIGTERM) << reader.app().errors();
+    EXPECT_TRUE(IsWholeIdleTrace(trace));
+    EXPECT_EQ(reader.app().errors(), "");
+}
+
+// A second signal does not wait: whoever sends it wants the program gone, shutdown or not.
+TEST(Chip8AppTrace, SecondSignalEndsItAtOnce)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    StalledReader reader;
+    ASSERT_TRUE(reader.waitUntilFull());
+    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGTERM));
+    EXPECT_FALSE(reader.app().wait(0.5)) << "the first signal only asks it to close";
+    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGINT));
+    ASSERT_TRUE(reader.app().wait(5)) << "the second signal did not end it";
+    EXPECT_EQ(reader.app().exitStatus(), 128 + SIGINT);
 }
 
 // Programs that cannot be loaded: the reason is printed, and the window still opens with the

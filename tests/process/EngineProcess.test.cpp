@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -103,6 +105,8 @@ namespace
 {
     // Sanitizer builds start several times slower.
     constexpr double ShowcaseSeconds = 60;
+
+    const std::string ClosingLine = JXTest::LogLine("INFO", "Showcase", "Closing");
 }
 
 // Standard descriptors closed at start are /dev/null, never its X connection, and it runs its
@@ -126,6 +130,28 @@ TEST(Showcase, RunsAsUsualWithStandardDescriptorsClosed)
 
         ASSERT_TRUE(showcase.wait(ShowcaseSeconds)) << "it did not end after its frames";
         EXPECT_EQ(showcase.exitStatus(), 0);
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP close its window as the close button does; after its own shutdown
+// it ends by the signal.
+TEST(Showcase, StopSignalsEndItAfterItsShutdown)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        ChildProcess showcase(JX_SHOWCASE, {});
+        ASSERT_TRUE(showcase.waitForOutput("Escape quits", ShowcaseSeconds)) << showcase.errors();
+        ASSERT_TRUE(JXTest::SendSignal(showcase.pid(), signal));
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds)) << "it did not end after the signal";
+        EXPECT_EQ(showcase.exitStatus(), 128 + signal) << showcase.errors();
+        const std::string output = showcase.output();
+        EXPECT_NE(output.find(ClosingLine), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        EXPECT_EQ(output.back(), '\n');
+        EXPECT_EQ(showcase.errors(), "");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Surroundings.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -44,5 +45,16 @@ namespace JXTest
                 return true;
         }
         return false;
+    }
+
+    bool SendSignal(pid_t pid, int signal)
+    {
+        return pid > 0 && ::kill(pid, signal) == 0;
+    }
+
+    void UseDefaultStopSignals()
+    {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
     }
 }

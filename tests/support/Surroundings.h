@@ -11,7 +11,7 @@
 namespace JXTest
 {
     // What a user's surroundings hand a program at its start, beyond its arguments: standard
-    // descriptors a launcher closed.
+    // descriptors a launcher closed, the signal actions of the shell that started it.
 
     // Arguments for a ChildProcess of "/bin/sh" that runs `program` with `arguments` after the
     // shell redirections `redirections` ("1>&-", "> \"$TRACE\""), as typed after a command in a
@@ -27,4 +27,15 @@ namespace JXTest
     // Whether process `pid` holds a socket, as an engine program does once GLFW has connected to
     // the X server.
     bool HoldsASocket(pid_t pid);
+
+    // Sends `signal` to the one process `pid`; false, and nothing sent, for a pid that names no
+    // single process: kill() takes 0 for the caller's process group and -1 for every process it
+    // may signal, and a ChildProcess's pid() is -1 once the process has been reaped.
+    bool SendSignal(pid_t pid, int signal);
+
+    // SIGINT, SIGTERM and SIGHUP take their default actions in this process, and so in the
+    // children it starts, as in a program started from a terminal. A test program started as a
+    // script's background job inherits SIGINT ignored, and under nohup SIGHUP, and would pass
+    // that on to the programs it tests.
+    void UseDefaultStopSignals();
 }
