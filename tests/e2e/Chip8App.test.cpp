@@ -18,12 +18,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -439,110 +439,93 @@ TEST_F(Chip8App, LeavesAnIgnoredStopSignalIgnored)
     closeAndExpectCleanExit(window);
 }
 
-namespace
+// The emulator on "idle" with its standard output into a pipe (a FIFO) that the test reads only
+// when it wants: the trace fills the pipe and the emulator waits in a write; then SIGTERM.
+class Chip8AppTrace : public ::testing::Test
 {
-    // The emulator on "idle" with its standard output into a pipe (a FIFO) that the test reads
-    // only when it wants: until then the trace fills the pipe and the emulator waits in a write.
-    class StalledReader
+protected:
+    void SetUp() override
     {
-    public:
-        StalledReader()
+        ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+        JXTest::UseDefaultStopSignals();
+        const std::string fifo = m_Scratch.path("trace");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Open before the writer, which waits for a reader to open its end.
+        m_Reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(m_Reader, 0);
+        m_App = std::make_unique<ChildProcess>(
+            "/bin/sh", JXTest::ThroughShell("> \"$CHIP8_TRACE\"", CHIP8_BINARY, {Program("idle")}),
+            std::vector<std::string>{"CHIP8_TRACE=" + fifo});
+        ASSERT_TRUE(waitUntilFull());
+        ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGTERM));
+        EXPECT_FALSE(m_App->wait(0.5)) << "it should wait for its reader to make room for its trace";
+    }
+
+    void TearDown() override
+    {
+        if (m_Reader >= 0)
+            close(m_Reader);
+    }
+
+    // Reads everything until the emulator closes its end.
+    std::string readToTheEnd()
+    {
+        fcntl(m_Reader, F_SETFL, 0);
+        std::string text;
+        char buffer[65536];
+        for (;;)
         {
-            const std::string fifo = m_Scratch.path("trace");
-            if (mkfifo(fifo.c_str(), 0600) != 0)
-                return;
-            // Open before the writer, which waits for a reader to open its end.
-            m_Reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            m_App = std::make_unique<ChildProcess>(
-                "/bin/sh", JXTest::ThroughShell("> \"$CHIP8_TRACE\"", CHIP8_BINARY, {Program("idle")}),
-                std::vector<std::string>{"CHIP8_TRACE=" + fifo});
+            const ssize_t count = read(m_Reader, buffer, sizeof buffer);
+            if (count > 0)
+                text.append(buffer, static_cast<std::size_t>(count));
+            else if (count == 0 || errno != EINTR)
+                return text;
         }
+    }
 
-        ~StalledReader()
+    std::unique_ptr<ChildProcess> m_App;
+
+private:
+    // Waits until the pipe holds most of its capacity and no more comes: the emulator waits.
+    ::testing::AssertionResult waitUntilFull()
+    {
+        const int capacity = fcntl(m_Reader, F_GETPIPE_SZ);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StartSeconds);
+        int held = -1;
+        for (;;)
         {
-            if (m_Reader >= 0)
-                close(m_Reader);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            int now = 0;
+            ioctl(m_Reader, FIONREAD, &now);
+            if (now == held && now >= capacity / 2)
+                return ::testing::AssertionSuccess();
+            if (!m_App->running() || std::chrono::steady_clock::now() > deadline)
+                return ::testing::AssertionFailure() << "the pipe holds " << now << " of " << capacity << " bytes";
+            held = now;
         }
+    }
 
-        StalledReader(const StalledReader&) = delete;
-        StalledReader& operator=(const StalledReader&) = delete;
-
-        ChildProcess& app() { return *m_App; }
-
-        // Waits until the pipe holds most of its capacity and no more comes: the emulator waits.
-        ::testing::AssertionResult waitUntilFull()
-        {
-            if (m_Reader < 0 || !m_App)
-                return ::testing::AssertionFailure() << "no pipe to read";
-            const int capacity = fcntl(m_Reader, F_GETPIPE_SZ);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StartSeconds);
-            int held = -1;
-            for (;;)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                int now = 0;
-                ioctl(m_Reader, FIONREAD, &now);
-                if (now == held && now >= capacity / 2)
-                    return ::testing::AssertionSuccess();
-                if (!m_App->running() || std::chrono::steady_clock::now() > deadline)
-                    return ::testing::AssertionFailure() << "the pipe holds " << now << " of " << capacity << " bytes";
-                held = now;
-            }
-        }
-
-        // Reads everything until the emulator closes its end.
-        std::string readToTheEnd()
-        {
-            fcntl(m_Reader, F_SETFL, 0);
-            std::string text;
-            char buffer[65536];
-            for (;;)
-            {
-                const ssize_t count = read(m_Reader, buffer, sizeof buffer);
-                if (count > 0)
-                    text.append(buffer, static_cast<std::size_t>(count));
-                else if (count == 0 || errno != EINTR)
-                    return text;
-            }
-        }
-
-    private:
-        ScratchDirectory m_Scratch{"chip8-e2e"};
-        int m_Reader = -1;
-        std::unique_ptr<ChildProcess> m_App;
-    };
-}
+    ScratchDirectory m_Scratch{"chip8-e2e"};
+    int m_Reader = -1;
+};
 
 // Where the trace's reader stops reading, the emulator waits for it, through a signal too:
 // once the reader goes on, the whole trace arrives, without a line dropped.
-TEST(Chip8AppTrace, WaitsForAStalledReaderAndLosesNoLine)
+TEST_F(Chip8AppTrace, WaitsForAStalledReaderAndLosesNoLine)
 {
-    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    JXTest::UseDefaultStopSignals();
-    StalledReader reader;
-    ASSERT_TRUE(reader.waitUntilFull());
-    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGTERM));
-    EXPECT_FALSE(reader.app().wait(0.5)) << "it should wait for its reader to make room for its trace";
-
-    const std::string trace = reader.readToTheEnd();
-    ASSERT_TRUE(reader.app().wait(StartSeconds));
-    EXPECT_EQ(reader.app().exitStatus(), 128 + SIGTERM) << reader.app().errors();
+    const std::string trace = readToTheEnd();
+    ASSERT_TRUE(m_App->wait(StartSeconds));
+    EXPECT_EQ(m_App->exitStatus(), 128 + SIGTERM) << m_App->errors();
     EXPECT_TRUE(IsWholeIdleTrace(trace));
-    EXPECT_EQ(reader.app().errors(), "");
+    EXPECT_EQ(m_App->errors(), "");
 }
 
 // A second signal does not wait: whoever sends it wants the program gone, shutdown or not.
-TEST(Chip8AppTrace, SecondSignalEndsItAtOnce)
+TEST_F(Chip8AppTrace, SecondSignalEndsItAtOnce)
 {
-    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    JXTest::UseDefaultStopSignals();
-    StalledReader reader;
-    ASSERT_TRUE(reader.waitUntilFull());
-    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGTERM));
-    EXPECT_FALSE(reader.app().wait(0.5)) << "the first signal only asks it to close";
-    ASSERT_TRUE(JXTest::SendSignal(reader.app().pid(), SIGINT));
-    ASSERT_TRUE(reader.app().wait(5)) << "the second signal did not end it";
-    EXPECT_EQ(reader.app().exitStatus(), 128 + SIGINT);
+    ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGINT));
+    ASSERT_TRUE(m_App->wait(5)) << "the second signal did not end it";
+    EXPECT_EQ(m_App->exitStatus(), 128 + SIGINT);
 }
 
 // Programs that cannot be loaded: the reason is printed, and the window still opens with the
