@@ -308,5 +308,8 @@ int main(int argc, char** argv)
     delete smiley;
     delete waveShader;
     delete window;
+    // Ctrl-C (or SIGTERM, SIGHUP) closed the window as its close button does; now that all is
+    // shut down, the process ends by that signal, so a shell or a script knows it was stopped.
+    JX::Window::RaiseCloseSignal();
     return 0;
 }

@@ -98,5 +98,7 @@ int main(int argc, char** argv)
 
     logger.Log("Shutting down application...", JX::Logger::LOG_INFO);
     delete window;
+    // Stopped by a signal: the shell learns which, after the same shutdown as a closed window.
+    JX::Window::RaiseCloseSignal();
     return 0;
 }

@@ -11,11 +11,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
 #include <cstdlib>
-
-#ifdef JX_GL_CHECK
 #include <string>
-#endif
 
 #ifdef JX_KEEP_GL_LOADED
 #include "KeepLoaded.h"
@@ -23,6 +21,25 @@
 
 namespace JX
 {
+    namespace
+    {
+        // GLFW's error callback: each error as one line, so that a failure says why.
+        void LogGlfwError(int code, const char* description)
+        {
+#ifdef GLFW_FEATURE_UNAVAILABLE
+            // What the platform cannot do, such as a window position on Wayland: the engine's
+            // calls have an answer for each (the position reads as (0, 0)), so no failure.
+            if (code == GLFW_FEATURE_UNAVAILABLE)
+                return;
+#endif
+            char number[16];
+            std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(code));
+            Logger::Log("Context",
+                        std::string("GLFW error ") + number + ": " + (description != nullptr ? description : ""),
+                        Logger::LOG_ERROR);
+        }
+    }
+
     bool Context::IsInitialized = false;
 
 #ifdef JX_GL_CHECK
@@ -71,14 +88,22 @@ namespace JX
             return false;
         }
 
+        // Before anything of GLFW runs: the reasons a window cannot be made come from here.
+        glfwSetErrorCallback(&LogGlfwError);
 #ifdef JX_KEEP_GL_LOADED
         // Sanitizer builds only: GLFW 3.4 loads Xlib itself and unloads it again when no display
         // opens, and what Xlib allocated by then would be reported from an unknown module.
         dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
 #endif
-        // A failed init shows up as a failed window below.
         ChoosePlatform();
-        glfwInit();
+        if (glfwInit() == GLFW_FALSE)
+        {
+            // GLFW has said why; it cleaned up after itself.
+            if (window != nullptr)
+                *window = nullptr;
+            Logger::Log("Context", "Failed to create GLFW window", Logger::LOG_ERROR);
+            return false;
+        }
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -86,6 +111,14 @@ namespace JX
         // Sizes beyond int turn negative, which GLFW refuses like any invalid size.
         GLFWwindow* handle =
             glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), title.c_str(), nullptr, nullptr);
+#ifdef JX_KEEP_GL_LOADED
+        // Sanitizer builds only: GLFW and Mesa unload libGL and the GL driver when they shut
+        // down, also after a context they could not make, after which LeakSanitizer can no
+        // longer tell whose allocations it finds and reports the driver's own data as leaked
+        // from an unknown module. Keeping every library that is loaded now (the driver
+        // included) mapped until exit keeps reports attributable.
+        Detail::KeepLoadedLibrariesLoaded();
+#endif
         if (window != nullptr)
             *window = handle;
         if (handle == nullptr)
@@ -105,14 +138,6 @@ namespace JX
                 *window = nullptr;
             return false;
         }
-
-#ifdef JX_KEEP_GL_LOADED
-        // Sanitizer builds only: GLFW and Mesa unload libGL and the GL driver when they shut
-        // down, after which LeakSanitizer can no longer tell whose allocations it finds and
-        // reports the driver's own data as leaked from an unknown module. Keeping every library
-        // that is loaded now (the driver included) mapped until exit keeps reports attributable.
-        Detail::KeepLoadedLibrariesLoaded();
-#endif
 
         glCheck(glEnable(GL_BLEND));
         glCheck(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));

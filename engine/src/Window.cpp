@@ -18,14 +18,74 @@
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <limits>
 #include <utility>
+
+#include <signal.h>
+
+// Defined only in sanitizer builds, by the runtime: null otherwise.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace JX
 {
     namespace
     {
+        // What asks a program to stop from outside: Ctrl-C, kill's default, a closed terminal.
+        constexpr int CloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+        // The first of them that came, 0 before. Set by the handler on whichever thread the
+        // signal lands on (the GL driver runs threads of its own), so atomic and lock-free.
+        std::atomic<int> CloseSignal{0};
+        static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+        // Which of CloseSignals the engine handles while a window is open.
+        bool HandlingCloseSignal[std::size(CloseSignals)] = {};
+
+        void OnCloseSignal(int signal)
+        {
+            int none = 0;
+            if (CloseSignal.compare_exchange_strong(none, signal))
+                return;
+            // A second one: its sender will not wait for the shutdown. The default action ends
+            // the process as soon as this handler returns.
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
+
+        void HandleCloseSignals()
+        {
+            for (std::size_t i = 0; i < std::size(CloseSignals); ++i)
+            {
+                // An ignored signal stays ignored (nohup, a shell's background job), and a
+                // handler the program installed stays its own.
+                struct sigaction current = {};
+                if (sigaction(CloseSignals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+                    continue;
+                struct sigaction action = {};
+                action.sa_handler = &OnCloseSignal;
+                sigemptyset(&action.sa_mask);
+                // A write into a full pipe goes on waiting for its reader instead of failing.
+                action.sa_flags = SA_RESTART;
+                HandlingCloseSignal[i] = sigaction(CloseSignals[i], &action, nullptr) == 0;
+            }
+        }
+
+        void RestoreCloseSignals()
+        {
+            for (std::size_t i = 0; i < std::size(CloseSignals); ++i)
+            {
+                if (HandlingCloseSignal[i])
+                    std::signal(CloseSignals[i], SIG_DFL);
+                HandlingCloseSignal[i] = false;
+            }
+        }
+
         // Truncates toward zero; NaN gives 0 and values beyond int's range saturate, so odd
         // sizes (a zero-height framebuffer while iconified) never convert out of range.
         int TruncateToInt(float value)
@@ -77,6 +137,26 @@ namespace JX
         return Instance;
     }
 
+    void Window::RaiseCloseSignal()
+    {
+        const int signal = CloseSignal.load();
+        if (signal == 0)
+            return;
+        // The default action ends the process without exit's flushing: every line written so
+        // far goes out first.
+        std::cout.flush();
+        std::fflush(nullptr);
+        // Nor does LeakSanitizer check at exit then: sanitizer builds check here.
+        if (&__lsan_do_leak_check != nullptr)
+            __lsan_do_leak_check();
+        std::signal(signal, SIG_DFL);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signal);
+        pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+        std::raise(signal);
+    }
+
     Window::Window() = default;
 
     Window::~Window()
@@ -89,6 +169,8 @@ namespace JX
             return;
         }
 
+        // From here a signal ends the process at once: there is no loop left to end.
+        RestoreCloseSignals();
         // Released while the context is still current.
         delete m_DisplayBuffer;
         m_DisplayBuffer = nullptr;
@@ -135,6 +217,7 @@ namespace JX
         // with whatever the library's default is at the time (m_DisplayShader stays null).
         Shader* defaultShader = nullptr;
         ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);
+        HandleCloseSignals();
         m_Timer.start();
         return true;
     }
@@ -328,7 +411,7 @@ namespace JX
 
     bool Window::getShouldClose() const
     {
-        return glfwWindowShouldClose(m_Window) != 0;
+        return CloseSignal.load(std::memory_order_relaxed) != 0 || glfwWindowShouldClose(m_Window) != 0;
     }
 
     void Window::setShouldClose(bool shouldClose)

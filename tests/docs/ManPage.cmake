@@ -38,7 +38,8 @@ endif()
 
 # What the program prints, as both give it. The page writes "-" as "\-".
 string(REPLACE "\\-" "-" man_text "${man}")
-foreach(line "ERROR::Context-> Failed to create GLFW window" "Starting Emulation Cycle..."
+foreach(line "ERROR::Context-> Failed to create GLFW window" "X11: The DISPLAY environment variable is missing"
+             "GLXBadFBConfig" "MESA_GL_VERSION_OVERRIDE=3.2" "Starting Emulation Cycle..."
              "Current PROGRAM_COUNTER: 512" "Current OPCODE: 0x00E0" "BEEP!" "Starting Loop..."
              "Shutting down application..." "3583 bytes")
   string(FIND "${man_text}" "${line}" in_man)

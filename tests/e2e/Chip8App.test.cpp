@@ -8,6 +8,7 @@
 #include "GlSupport.h"
 #include "ScratchDirectory.h"
 #include "StdoutCapture.h"
+#include "Surroundings.h"
 #include "XInput.h"
 #include "XWindow.h"
 
@@ -15,10 +16,14 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -26,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +139,47 @@ namespace
         return count;
     }
 
+    // The lines of `output` with an engine error in them, each with its newline.
+    std::string ErrorLines(const std::string& output)
+    {
+        std::string lines;
+        for (std::size_t at = output.find("ERROR::"); at != std::string::npos; at = output.find("ERROR::", at))
+        {
+            const std::size_t newline = output.rfind('\n', at);
+            const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+            const std::size_t end = std::min(output.find('\n', at), output.size() - 1);
+            lines += output.substr(begin, end - begin + 1);
+            at = end + 1;
+        }
+        return lines;
+    }
+
+    // Whether `output` is what the "idle" program gives when it ends by the shutdown: the
+    // start-up, then whole cycles only (its jump's three lines each), then the shutdown line and
+    // the engine's teardown, every line ended. A line lost, cut or spliced into another shows.
+    ::testing::AssertionResult IsWholeIdleTrace(const std::string& output)
+    {
+        static const std::string Cycle =
+            "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n";
+        const std::size_t start = output.find(StartLine);
+        if (start == std::string::npos)
+            return ::testing::AssertionFailure() << "no start line";
+        std::size_t at = start + StartLine.size();
+        std::size_t cycles = 0;
+        while (output.compare(at, Cycle.size(), Cycle) == 0)
+        {
+            at += Cycle.size();
+            ++cycles;
+        }
+        if (output.compare(at, ShutdownLine.size(), ShutdownLine) != 0)
+            return ::testing::AssertionFailure() << "after " << cycles << " whole cycles comes\n"
+                                                 << output.substr(at, 200);
+        const std::string teardown = output.substr(at + ShutdownLine.size());
+        if (teardown.find("Emulation Cycle") != std::string::npos || (!teardown.empty() && teardown.back() != '\n'))
+            return ::testing::AssertionFailure() << "the teardown after the shutdown line is\n" << teardown;
+        return ::testing::AssertionSuccess() << cycles << " whole cycles";
+    }
+
     class Chip8App : public ::testing::Test
     {
     protected:
@@ -187,6 +235,8 @@ namespace
             EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
             output = m_App->output();
             EXPECT_NE(output->find(ShutdownLine), std::string::npos);
+            // GLFW reports nothing on a normal run: every error it reports is logged.
+            EXPECT_EQ(ErrorLines(*output), "");
             EXPECT_EQ(m_App->errors(), "");
         }
     };
@@ -291,13 +341,191 @@ TEST_F(Chip8App, OpensOnX11WhenAWaylandDisplayIsNamedToo)
     closeAndExpectCleanExit(window);
 }
 
-TEST(Chip8AppWithoutDisplay, PrintsTheContextErrorAndExitsWithOne)
+// Where no window can be made, GLFW's reason stands before the engine's line, and the status is
+// 1 with nothing on standard error: no leak report of the sanitized build either.
+TEST(Chip8AppWithoutWindow, SaysWhyAndExitsWithOne)
 {
-    ChildProcess app(CHIP8_BINARY, {Program("pattern")}, {"DISPLAY", "WAYLAND_DISPLAY"});
-    ASSERT_TRUE(app.wait(StartSeconds));
-    EXPECT_EQ(app.exitStatus(), 1);
-    EXPECT_EQ(app.output(), LogLine("ERROR", "Context", "Failed to create GLFW window"));
-    EXPECT_EQ(app.errors(), "");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY"}, "X11: The DISPLAY environment variable is missing"},
+        {"no server on the display", {"DISPLAY=:4321", "WAYLAND_DISPLAY"}, "X11: Failed to open display :4321"},
+        // A driver without OpenGL 3.3, as Mesa pretends to be when told to.
+        {"no OpenGL 3.3", {"MESA_GL_VERSION_OVERRIDE=3.2"}, "GLX: Failed to create context: GLXBadFBConfig"},
+    };
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChildProcess app(CHIP8_BINARY, {Program("pattern")}, c.environment);
+        ASSERT_TRUE(app.wait(StartSeconds));
+        EXPECT_EQ(app.exitStatus(), 1);
+        EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(app.output()),
+                  JXTest::GlfwErrorLine(c.reason) + LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(app.errors(), "");
+    }
+}
+
+// Started with standard descriptors closed (`chip8 game.ch8 >&-`, as a launcher or a service
+// manager may), it runs and ends as with them open: each closed one is /dev/null, never a file
+// the program opens later, such as its X connection.
+TEST_F(Chip8App, RunsAsUsualWithStandardDescriptorsClosed)
+{
+    const std::vector<std::vector<int>> combinations = {{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : combinations)
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        m_App = std::make_unique<ChildProcess>("/bin/sh",
+                                               JXTest::ThroughShell(redirections, CHIP8_BINARY, {Program("pattern")}));
+        const unsigned long window = m_Input.findWindow("Chip8", StartSeconds);
+        ASSERT_NE(window, 0ul) << "no window titled Chip8 appeared";
+        EXPECT_TRUE(Shows(window, PatternCells(), "closed-descriptors"));
+        for (const int descriptor : closed)
+            EXPECT_EQ(JXTest::DescriptorTarget(m_App->pid(), descriptor), "/dev/null") << "descriptor " << descriptor;
+
+        ASSERT_TRUE(JXTest::RequestClose(window));
+        ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
+        EXPECT_EQ(m_App->exitStatus(), 0);
+        const auto isClosed = [&](int descriptor) {
+            return std::find(closed.begin(), closed.end(), descriptor) != closed.end();
+        };
+        if (!isClosed(1))
+        {
+            const std::string output = m_App->output();
+            EXPECT_LT(output.find(StartLine), output.find(ShutdownLine));
+            EXPECT_NE(output.find(ShutdownLine), std::string::npos);
+        }
+        if (!isClosed(2))
+        {
+            EXPECT_EQ(m_App->errors(), "");
+        }
+    }
+}
+
+// Ctrl-C in the terminal, kill and a closed terminal end the emulator as closing its window
+// does: the running instruction completes, the shutdown is logged, the trace is written whole;
+// then the status tells the shell which signal it was (128 + its number).
+TEST_F(Chip8App, StopSignalsEndItAsClosingTheWindowDoes)
+{
+    JXTest::UseDefaultStopSignals();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        start({Program("idle")});
+        ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x1200\n", StartSeconds));
+        ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), signal));
+        ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the signal";
+        EXPECT_EQ(m_App->exitStatus(), 128 + signal) << m_App->errors();
+        EXPECT_TRUE(IsWholeIdleTrace(m_App->output()));
+        EXPECT_EQ(m_App->errors(), "");
+    }
+}
+
+// Under nohup (SIGHUP ignored) a closed terminal leaves it running: what was ignored at its
+// start stays ignored.
+TEST_F(Chip8App, LeavesAnIgnoredStopSignalIgnored)
+{
+    JXTest::UseDefaultStopSignals();
+    std::signal(SIGHUP, SIG_IGN);
+    const unsigned long window = start({Program("idle")});
+    JXTest::UseDefaultStopSignals();
+    ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGHUP));
+    EXPECT_FALSE(m_App->wait(1)) << "SIGHUP ended it";
+    closeAndExpectCleanExit(window);
+}
+
+// The emulator on "idle" with its standard output into a pipe (a FIFO) that the test reads only
+// when it wants: the trace fills the pipe and the emulator waits in a write; then SIGTERM.
+class Chip8AppTrace : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+        JXTest::UseDefaultStopSignals();
+        const std::string fifo = m_Scratch.path("trace");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Open before the writer, which waits for a reader to open its end.
+        m_Reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(m_Reader, 0);
+        m_App = std::make_unique<ChildProcess>(
+            "/bin/sh", JXTest::ThroughShell("> \"$CHIP8_TRACE\"", CHIP8_BINARY, {Program("idle")}),
+            std::vector<std::string>{"CHIP8_TRACE=" + fifo});
+        ASSERT_TRUE(waitUntilFull());
+        ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGTERM));
+        EXPECT_FALSE(m_App->wait(0.5)) << "it should wait for its reader to make room for its trace";
+    }
+
+    void TearDown() override
+    {
+        if (m_Reader >= 0)
+            close(m_Reader);
+    }
+
+    // Reads everything until the emulator closes its end.
+    std::string readToTheEnd()
+    {
+        fcntl(m_Reader, F_SETFL, 0);
+        std::string text;
+        char buffer[65536];
+        for (;;)
+        {
+            const ssize_t count = read(m_Reader, buffer, sizeof buffer);
+            if (count > 0)
+                text.append(buffer, static_cast<std::size_t>(count));
+            else if (count == 0 || errno != EINTR)
+                return text;
+        }
+    }
+
+    std::unique_ptr<ChildProcess> m_App;
+
+private:
+    // Waits until the pipe holds most of its capacity and no more comes: the emulator waits.
+    ::testing::AssertionResult waitUntilFull()
+    {
+        const int capacity = fcntl(m_Reader, F_GETPIPE_SZ);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StartSeconds);
+        int held = -1;
+        for (;;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            int now = 0;
+            ioctl(m_Reader, FIONREAD, &now);
+            if (now == held && now >= capacity / 2)
+                return ::testing::AssertionSuccess();
+            if (!m_App->running() || std::chrono::steady_clock::now() > deadline)
+                return ::testing::AssertionFailure() << "the pipe holds " << now << " of " << capacity << " bytes";
+            held = now;
+        }
+    }
+
+    ScratchDirectory m_Scratch{"chip8-e2e"};
+    int m_Reader = -1;
+};
+
+// Where the trace's reader stops reading, the emulator waits for it, through a signal too:
+// once the reader goes on, the whole trace arrives, without a line dropped.
+TEST_F(Chip8AppTrace, WaitsForAStalledReaderAndLosesNoLine)
+{
+    const std::string trace = readToTheEnd();
+    ASSERT_TRUE(m_App->wait(StartSeconds));
+    EXPECT_EQ(m_App->exitStatus(), 128 + SIGTERM) << m_App->errors();
+    EXPECT_TRUE(IsWholeIdleTrace(trace));
+    EXPECT_EQ(m_App->errors(), "");
+}
+
+// A second signal does not wait: whoever sends it wants the program gone, shutdown or not.
+TEST_F(Chip8AppTrace, SecondSignalEndsItAtOnce)
+{
+    ASSERT_TRUE(JXTest::SendSignal(m_App->pid(), SIGINT));
+    ASSERT_TRUE(m_App->wait(5)) << "the second signal did not end it";
+    EXPECT_EQ(m_App->exitStatus(), 128 + SIGINT);
 }
 
 // Programs that cannot be loaded: the reason is printed, and the window still opens with the

@@ -207,6 +207,24 @@ TEST_F(Context, LoaderFailureTakesGlfwDownAndLeavesNoWindow)
     EXPECT_EQ(ClearAndRead(0.0f, 1.0f, 0.0f), JXTest::Pixel(0, 255, 0));
 }
 
+TEST_F(Context, LogsEachGlfwErrorWithItsCodeAndText)
+{
+    GLFWwindow* window = create();
+    ASSERT_NE(window, nullptr);
+    // Misuse GLFW reports: an invalid key, asked twice, gives two lines.
+    const std::string out = CaptureStdout([&] {
+        glfwGetKey(window, -5);
+        glfwGetKey(window, -5);
+    });
+    EXPECT_EQ(out, LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
+                       LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5"));
+
+    // The callback outlives the context: GLFW reports calls made after it was terminated too.
+    JX::Context::Destroy();
+    EXPECT_EQ(CaptureStdout([] { glfwGetPrimaryMonitor(); }),
+              LogLine("ERROR", "Context", "GLFW error 0x00010001: The GLFW library is not initialized"));
+}
+
 TEST_F(Context, BindingOperationsIssueEveryRequest)
 {
     ASSERT_NE(create(), nullptr);
@@ -278,7 +296,10 @@ TEST(ContextWithoutDisplay, CreateFailsAndTerminatesGlfw)
             const std::string out =
                 CaptureStdout([&] { created = JX::Context::Create(&window, "No display", JX::Vector2u(64, 64)); });
             int failures = 0;
-            if (out != LogLine("ERROR", "Context", "Failed to create GLFW window"))
+            // GLFW's reason, then the engine's line: GLFW is asked nothing more once it failed to start.
+            if (JXTest::WithoutGlfwErrorCodes(out) !=
+                JXTest::GlfwErrorLine("X11: The DISPLAY environment variable is missing") +
+                    LogLine("ERROR", "Context", "Failed to create GLFW window"))
             {
                 std::fprintf(stderr, "unexpected output: [%s]\n", out.c_str());
                 ++failures;

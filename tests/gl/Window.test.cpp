@@ -518,8 +518,11 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
     {
         const char* name;
         const char* display; // null: DISPLAY unset
+        const char* reason;
     };
-    const Case cases[] = {{"DISPLAY unset", nullptr}, {"DISPLAY names no server", ":4321"}};
+    // What GLFW says comes before the engine's own line.
+    const Case cases[] = {{"DISPLAY unset", nullptr, "X11: The DISPLAY environment variable is missing"},
+                          {"DISPLAY names no server", ":4321", "X11: Failed to open display :4321"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -555,7 +558,8 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(report,
-                  "null no-chain no-context\n" + JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(report),
+                  "null no-chain no-context\n" + JXTest::GlfwErrorLine(c.reason) +
+                      JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
     }
 }

@@ -4,12 +4,19 @@
 #include "ChildProcess.h"
 #include "GlSupport.h"
 #include "ScratchDirectory.h"
+#include "StdoutCapture.h"
+#include "Surroundings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 using JXTest::ChildProcess;
 
@@ -90,3 +97,87 @@ TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
         ExpectNoSanitizerReport(program.errors());
     }
 }
+
+#ifdef JX_SHOWCASE
+// What the engine does where a program meets the outside, every engine program gets: the
+// showcase, which uses the engine as any program would, shows it.
+namespace
+{
+    // Sanitizer builds start several times slower.
+    constexpr double ShowcaseSeconds = 60;
+
+    const std::string ClosingLine = JXTest::LogLine("INFO", "Showcase", "Closing");
+}
+
+// Standard descriptors closed at start are /dev/null, never its X connection, and it runs its
+// frames and ends as with them open.
+TEST(Showcase, RunsAsUsualWithStandardDescriptorsClosed)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    for (const std::vector<int>& closed : {std::vector<int>{1}, std::vector<int>{0, 1, 2}})
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        // Enough frames to look at its descriptors while it runs.
+        ChildProcess showcase("/bin/sh", JXTest::ThroughShell(redirections, JX_SHOWCASE, {"--frames", "240"}));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ShowcaseSeconds);
+        while (!JXTest::HoldsASocket(showcase.pid()) && showcase.running() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(JXTest::HoldsASocket(showcase.pid())) << "it never connected to the X server";
+        for (const int descriptor : closed)
+            EXPECT_EQ(JXTest::DescriptorTarget(showcase.pid(), descriptor), "/dev/null") << "descriptor " << descriptor;
+
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds)) << "it did not end after its frames";
+        EXPECT_EQ(showcase.exitStatus(), 0);
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP close its window as the close button does; after its own shutdown
+// it ends by the signal.
+TEST(Showcase, StopSignalsEndItAfterItsShutdown)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        ChildProcess showcase(JX_SHOWCASE, {});
+        ASSERT_TRUE(showcase.waitForOutput("Escape quits", ShowcaseSeconds)) << showcase.errors();
+        ASSERT_TRUE(JXTest::SendSignal(showcase.pid(), signal));
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds)) << "it did not end after the signal";
+        EXPECT_EQ(showcase.exitStatus(), 128 + signal) << showcase.errors();
+        const std::string output = showcase.output();
+        EXPECT_NE(output.find(ClosingLine), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        EXPECT_EQ(output.back(), '\n');
+        EXPECT_EQ(showcase.errors(), "");
+    }
+}
+
+// Without a window GLFW's reason stands before the engine's line, and nothing is leaked.
+TEST(Showcase, SaysWhyItHasNoWindow)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    struct Case
+    {
+        std::vector<std::string> environment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"DISPLAY", "WAYLAND_DISPLAY"}, "X11: The DISPLAY environment variable is missing"},
+        {{"MESA_GL_VERSION_OVERRIDE=3.2"}, "GLX: Failed to create context: GLXBadFBConfig"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        ChildProcess showcase(JX_SHOWCASE, {}, c.environment);
+        ASSERT_TRUE(showcase.wait(ShowcaseSeconds));
+        EXPECT_EQ(showcase.exitStatus(), 1);
+        EXPECT_EQ(JXTest::WithoutGlfwErrorCodes(showcase.output()),
+                  JXTest::GlfwErrorLine(c.reason) +
+                      JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window"));
+        EXPECT_EQ(showcase.errors(), "");
+    }
+}
+#endif

@@ -28,17 +28,6 @@ namespace JXTest
 
     namespace
     {
-        // GLFW's last complaint, shown when the fixture cannot make a context. The engine itself
-        // installs no error callback.
-        std::string LastGlfwError;
-
-        void RememberGlfwError(int code, const char* description)
-        {
-            // Every complaint, in order: the first one says why the later ones happened.
-            LastGlfwError += (LastGlfwError.empty() ? "" : "; ") + std::string("GLFW error ") + std::to_string(code) +
-                             ": " + (description != nullptr ? description : "");
-        }
-
         // The recorder whose spies are installed, if any.
         GlCallRecorder* ActiveRecorder = nullptr;
 
@@ -192,11 +181,9 @@ namespace JXTest
     void GlContextTest::SetUp()
     {
         ASSERT_TRUE(HasDisplay()) << NoDisplayMessage;
-        LastGlfwError.clear();
-        glfwSetErrorCallback(&RememberGlfwError);
         ASSERT_TRUE(JX::Context::Create(&m_Window, "JX GL test", JX::Vector2u(WindowWidth, WindowHeight)))
-            << "Could not create an OpenGL 3.3 core context on DISPLAY=" << std::getenv("DISPLAY") << " ("
-            << LastGlfwError << ")";
+            << "Could not create an OpenGL 3.3 core context on DISPLAY=" << std::getenv("DISPLAY")
+            << " (GLFW's reason is the engine's log line above)";
         ASSERT_NE(m_Window, nullptr);
         KeepGlLibrariesLoaded();
     }

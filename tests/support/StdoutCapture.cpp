@@ -3,6 +3,7 @@
 
 #include "StdoutCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -80,5 +81,19 @@ namespace JXTest
         else
             throw std::invalid_argument("unknown log level " + level);
         return color + level + "::" + name + "-> " + message + "\x1b[0m\n";
+    }
+
+    std::string GlfwErrorLine(const std::string& description)
+    {
+        return LogLine("ERROR", "Context", "GLFW error 0x????????: " + description);
+    }
+
+    std::string WithoutGlfwErrorCodes(std::string output)
+    {
+        static const std::string Prefix = "GLFW error 0x";
+        for (std::size_t at = output.find(Prefix); at != std::string::npos; at = output.find(Prefix, at + 1))
+            output.replace(at + Prefix.size(), std::min<std::size_t>(8, output.size() - at - Prefix.size()),
+                           "????????");
+        return output;
     }
 }

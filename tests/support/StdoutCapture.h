@@ -32,4 +32,11 @@ namespace JXTest
 
     // The bytes the engine's logger writes for one message.
     std::string LogLine(const std::string& level, const std::string& name, const std::string& message);
+
+    // The line the engine logs for a GLFW error with GLFW's text `description`, its code written
+    // 0x????????, as WithoutGlfwErrorCodes leaves it: GLFW 3.3 and 3.4 give some failures
+    // different codes (no display is a platform error in one, "platform unavailable" in the other).
+    std::string GlfwErrorLine(const std::string& description);
+    // `output` with the code of every GLFW error line written 0x????????.
+    std::string WithoutGlfwErrorCodes(std::string output);
 }

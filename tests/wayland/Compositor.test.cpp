@@ -377,7 +377,10 @@ TEST_P(ChipEightInWeston, ShowsTheWholePictureInItsWindow)
                       << app.errors();
     }
     ASSERT_TRUE(app.running()) << "chip8 ended with status " << app.exitStatus() << ":\n" << app.errors();
-    EXPECT_NE(app.output().find("Starting Loop..."), std::string::npos);
+    const std::string output = app.output();
+    EXPECT_NE(output.find("Starting Loop..."), std::string::npos);
+    // No error is logged: what Wayland cannot do (a window position) is no failure.
+    EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output.substr(0, output.find("Starting Loop..."));
     // With a libdecor plugin installed GLFW has nothing to complain about.
     EXPECT_EQ(app.errors(), "");
 }
@@ -448,6 +451,7 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
     ASSERT_TRUE(m_X.releaseButton(3));
     ASSERT_TRUE(ended) << "the probe did not end on the right click";
     EXPECT_EQ(probe.exitStatus(), 0) << probe.errors();
+    EXPECT_EQ(probe.output().find("ERROR::"), std::string::npos) << probe.output();
     EXPECT_EQ(probe.errors(), "");
 }
 

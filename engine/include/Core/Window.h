@@ -46,6 +46,10 @@ namespace JX
         /// The window, or null when there is none.
         /// @pointer_lifetime Owned by whoever created it; null again once it is deleted.
         static Window*& GetInstance();
+        /// When SIGINT, SIGTERM or SIGHUP asked the window to close (see getShouldClose), flushes
+        /// standard output and ends the process by that signal, so that its parent (a shell) sees
+        /// it was stopped by it; returns at once otherwise. Call it after deleting the window.
+        static void RaiseCloseSignal();
 
         /// Display buffer, owned screen shader, object chain, context, in that order.
         ~Window();
@@ -102,8 +106,11 @@ namespace JX
         Vector2i getPosition() const;
         void setPosition(Vector2i position);
         /// @}
-        /// Whether the window was asked to close (its close button, or setShouldClose); the
-        /// main loop's condition.
+        /// Whether the window was asked to close (its close button, setShouldClose, or SIGINT,
+        /// SIGTERM or SIGHUP while a window is open, which cannot be taken back); the main
+        /// loop's condition. While a window is open the engine handles those three signals
+        /// unless they were ignored or handled already at its creation; a second one ends the
+        /// process at once, as does one after the window was deleted.
         /// @{
         bool getShouldClose() const;
         void setShouldClose(bool shouldClose);

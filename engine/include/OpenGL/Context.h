@@ -28,6 +28,9 @@ namespace JX
         /// alpha blending and sets swap interval 1. The handle is written to `window`; it is null
         /// after a failure, which also leaves GLFW terminated. Returns false after logging when
         /// anything fails or a context is already up (`window` is then left alone).
+        /// From here on GLFW's error callback is the engine's: each GLFW error is logged with its
+        /// code and GLFW's text ("GLFW error 0x00010008: ..."), before the failure it causes,
+        /// except GLFW_FEATURE_UNAVAILABLE, what the platform cannot do (a window position on Wayland).
         /// @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
         static bool Create(GLFWwindow** window, std::string title, Vector2u size);
         /// Terminates GLFW, which destroys the window and its context. Release every GPU object first.
