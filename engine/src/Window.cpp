@@ -29,8 +29,17 @@
 
 #include <signal.h>
 
-// Defined only in sanitizer builds, by the runtime: null otherwise.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
+// Builds with AddressSanitizer (gcc says so by a macro, clang by a feature) check for leaks at exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define JX_LEAKS_CHECKED_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define JX_LEAKS_CHECKED_AT_EXIT 1
+#endif
+#endif
+#ifdef JX_LEAKS_CHECKED_AT_EXIT
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace JX
 {
@@ -147,8 +156,9 @@ namespace JX
         std::cout.flush();
         std::fflush(nullptr);
         // Nor does LeakSanitizer check at exit then: sanitizer builds check here.
-        if (&__lsan_do_leak_check != nullptr)
-            __lsan_do_leak_check();
+#ifdef JX_LEAKS_CHECKED_AT_EXIT
+        __lsan_do_leak_check();
+#endif
         std::signal(signal, SIG_DFL);
         sigset_t blocked;
         sigemptyset(&blocked);
