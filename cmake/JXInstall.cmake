@@ -130,6 +130,11 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
+# The example programs as they stand in the tree, each with a CMakeLists.txt that builds it
+# against the installed engine.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/first_program ${PROJECT_SOURCE_DIR}/examples/showcase
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev/examples COMPONENT development)
+
 # The API reference, where Debian keeps a package's documentation (JX_BUILD_DOCS).
 if(TARGET jx_docs)
   install(DIRECTORY ${JX_DOCS_OUTPUT_DIR}/html/
