@@ -21,7 +21,9 @@ configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${JX_DOCS_OUTPUT_DIR}/Doxy
 file(GLOB JX_DOCS_INPUTS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/engine/include/Core/*.h
   ${PROJECT_SOURCE_DIR}/engine/include/OpenGL/*.h)
-list(APPEND JX_DOCS_INPUTS ${PROJECT_SOURCE_DIR}/docs/api.md ${JX_DOCS_OUTPUT_DIR}/Doxyfile)
+list(APPEND JX_DOCS_INPUTS ${PROJECT_SOURCE_DIR}/docs/api.md ${PROJECT_SOURCE_DIR}/docs/getting_started.md
+  ${PROJECT_SOURCE_DIR}/examples/first_program/first_program.cpp
+  ${PROJECT_SOURCE_DIR}/examples/first_program/CMakeLists.txt ${JX_DOCS_OUTPUT_DIR}/Doxyfile)
 
 # Pages of a header that has since gone would linger, so every run starts from nothing. The
 # stamp is written only after a run without warnings: a failed run is made again next build.

@@ -19,16 +19,21 @@ set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
-#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [RUN_SERIAL]
-#               [PROPERTIES property value ...])
+# FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other
+# ctest properties to each of its tests.
+#   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [FIXTURES_REQUIRED fixture]
+#               [RUN_SERIAL] [PROPERTIES property value ...])
 function(jx_add_test name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS;FIXTURES_REQUIRED;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
   jx_set_warnings(${name})
   set(props ENVIRONMENT "${JX_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_FIXTURES_REQUIRED)
+    list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES_REQUIRED}")
   endif()
   if(ARG_RUN_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)

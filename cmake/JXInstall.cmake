@@ -11,7 +11,6 @@ include(CMakePackageConfigHelpers)
 # which leaves the file's name and time out of the result, so equal inputs give equal bytes.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(JX_GZIP_DIR ${PROJECT_BINARY_DIR}/gzipped)
-set(JX_GZIPPED)
 # jx_gzip(<source> <name>): ${JX_GZIP_DIR}/<name>.gz, built with the default target.
 function(jx_gzip source name)
   set(output ${JX_GZIP_DIR}/${name}.gz)
@@ -20,7 +19,7 @@ function(jx_gzip source name)
     COMMAND ${GZIP_EXECUTABLE} -9nf ${JX_GZIP_DIR}/${name}
     DEPENDS ${source}
     VERBATIM)
-  set(JX_GZIPPED ${JX_GZIPPED} ${output} PARENT_SCOPE)
+  add_custom_target(jx_gzip_${name} ALL DEPENDS ${output})
 endfunction()
 
 # strip as Debian's packaging tools use it, for `cmake --install --strip` and the packages:
@@ -54,29 +53,33 @@ function(jx_install_package_docs component package)
   endif()
 endfunction()
 
+# Both packages carry the changelog.
+jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+
 # --- runtime ---------------------------------------------------------------------------------
+# The emulator's files, when it is built (inside another project only if the parent asks).
 if(TARGET chip8)
   install(TARGETS chip8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   jx_install_strip(runtime ${CMAKE_INSTALL_BINDIR}/chip8)
+  install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
+  include(Chip8Desktop)
+  # The manual page names the demo and the desktop entry's files where this install puts them.
+  set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
+  set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
+  set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
+  jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
+  install(FILES ${JX_GZIP_DIR}/chip8.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  jx_install_package_docs(runtime chip8)
 endif()
-install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
-include(Chip8Desktop)
-# The manual page names the demo and the desktop entry's files where this install puts them.
-set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
-set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
-set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
-configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
-jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
-install(FILES ${JX_GZIP_DIR}/chip8.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
-jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
-add_custom_target(jx_gzipped ALL DEPENDS ${JX_GZIPPED})
-jx_install_package_docs(runtime chip8)
 
 # --- development -----------------------------------------------------------------------------
 # Consumers write #include "Core/Window.h", so include/JX is the include directory; the loader's
-# headers go there too, out of the way of any other glad a system may have.
+# <glad/gl.h> goes there too, out of the way of any other glad a system may have. Nothing else
+# does: a header there that another package also installs (as glad's KHR/khrplatform.h, which
+# libgl-dev has) would come first for every program given -I.../include/JX.
 set(JX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/JX)
 set(JX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JX)
 
@@ -91,7 +94,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/Core ${PROJECT_SOURCE_DIR
   DESTINATION ${JX_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
 get_target_property(jx_glad_dir jx_glad BINARY_DIR)
-install(DIRECTORY ${jx_glad_dir}/glad/include/
+install(DIRECTORY ${jx_glad_dir}/glad/include/glad
   DESTINATION ${JX_INSTALL_INCLUDEDIR} COMPONENT development)
 
 install(EXPORT JXTargets NAMESPACE JX:: FILE JXTargets.cmake
@@ -129,6 +132,11 @@ install(CODE "
 " COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The example programs as they stand in the tree, each with a CMakeLists.txt that builds it
+# against the installed engine.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/first_program ${PROJECT_SOURCE_DIR}/examples/showcase
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev/examples COMPONENT development)
 
 # The API reference, where Debian keeps a package's documentation (JX_BUILD_DOCS).
 if(TARGET jx_docs)
@@ -182,7 +190,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libjx-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE chip8)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libglfw3-dev, libglm-dev")
+# libgl-dev: the loader's header includes <KHR/khrplatform.h>, which it ships.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libglfw3-dev, libglm-dev, libgl-dev")
 # pkgconf: pkg-config itself is only a transitional package of it in Debian 13.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "pkgconf, cmake")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "JX, a small 2D engine over GLFW and OpenGL 3.3 (development files)

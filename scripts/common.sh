@@ -6,10 +6,10 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-# What building and running the emulator needs; dpkg-dev for dpkg-buildflags, which gives the
-# release build Debian's hardening flags; librsvg2-bin for rsvg-convert, which makes the icon's
-# bitmaps.
-RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libstb-dev python3-glad
+# What building and running the emulator needs; libgl-dev for <KHR/khrplatform.h>, which the
+# generated loader's header includes; dpkg-dev for dpkg-buildflags, which gives the release
+# build Debian's hardening flags; librsvg2-bin for rsvg-convert, which makes the icon's bitmaps.
+RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libgl-dev libstb-dev python3-glad
               libgl1-mesa-dri dpkg-dev librsvg2-bin)
 # The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).

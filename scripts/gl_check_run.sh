@@ -12,7 +12,7 @@ build="$1"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 failed=0
 
-if cmake -DSHOWCASE="$build/examples/jx_showcase" -DFRAMES=120 -P "$root/examples/SmokeTest.cmake"; then
+if cmake -DSHOWCASE="$build/examples/showcase/jx_showcase" -DFRAMES=120 -P "$root/examples/SmokeTest.cmake"; then
   echo "jx_showcase: 120 frames, no GL error"
 else
   failed=1

@@ -37,4 +37,4 @@ shot() {
 }
 
 shot "$ROOT/docs/demo.png" 2 "$RELEASE/chip8" "$RELEASE/roms/demo.ch8"
-shot "$ROOT/docs/showcase.png" 3 "$RELEASE/examples/jx_showcase"
+shot "$ROOT/docs/showcase.png" 3 "$RELEASE/examples/showcase/jx_showcase"

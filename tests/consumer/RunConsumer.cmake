@@ -2,29 +2,21 @@
 # SPDX-License-Identifier: MIT
 
 # Installs the engine's development files from a build tree into a fresh prefix, then builds
-# and runs two programs against that prefix alone: tests/consumer through find_package(JX), and
-# pkgconfig_program.cpp through `pkg-config --cflags --libs jx`.
+# and runs programs against that prefix alone: tests/consumer through find_package(JX),
+# pkgconfig_program.cpp through `pkg-config --cflags --libs jx`, and own_loader_program.cpp the
+# same way with a glad loader of its own.
 #   cmake -DBUILD_DIR=<build tree> -DWORK=<scratch dir> -DCXX=<compiler> -DVERSION=<x.y.z>
-#         [-DFLAGS=<compile and link flags>] -P RunConsumer.cmake
+#         -DGLAD=<glad generator> [-DFLAGS=<compile and link flags>] -P RunConsumer.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/ConsumerSteps.cmake)
 set(source ${CMAKE_CURRENT_LIST_DIR})
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status STREQUAL "0")
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
-
-run("Installing the development component"
-  ${CMAKE_COMMAND} --install ${BUILD_DIR} --component development --prefix ${prefix})
+install_development(${BUILD_DIR} ${prefix})
 
 # The development component holds the engine and nothing of the emulator.
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
-set(expected include/JX/Core/Window.h include/JX/OpenGL/Drawables.h include/JX/glad/gl.h
-  include/JX/KHR/khrplatform.h)
+set(expected include/JX/Core/Window.h include/JX/OpenGL/Drawables.h include/JX/glad/gl.h)
 foreach(file ${expected})
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "${file} was not installed; installed:\n${installed}")
@@ -43,20 +35,17 @@ list(FILTER stray INCLUDE REGEX "bin/|chip8|man1")
 if(stray)
   message(FATAL_ERROR "The development component installed the emulator's files: ${stray}")
 endif()
+# Programs put include/JX on their include path, so nothing may lie there that another package
+# installs at the same place under /usr/include (libgl-dev's KHR/khrplatform.h, say).
+set(foreign_headers ${installed})
+list(FILTER foreign_headers INCLUDE REGEX "^include/JX/")
+list(FILTER foreign_headers EXCLUDE REGEX "^include/JX/(Core|OpenGL|glad)/")
+if(foreign_headers)
+  message(FATAL_ERROR "The include root holds headers that are not the engine's own: ${foreign_headers}")
+endif()
 
 # --- find_package(JX) ---
-set(flags)
-if(FLAGS)
-  set(flags -DCMAKE_CXX_FLAGS=${FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${FLAGS})
-endif()
-run("Configuring the consumer"
-  ${CMAKE_COMMAND} -S ${source} -B ${WORK}/build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF ${flags})
-file(STRINGS ${WORK}/build/CMakeCache.txt jx_dir REGEX "^JX_DIR:")
-string(FIND "${jx_dir}" "${prefix}/" at)
-if(NOT at GREATER 0)
-  message(FATAL_ERROR "JX was found outside the prefix: ${jx_dir}")
-endif()
+configure_against(${source} ${WORK}/build ${prefix} ${CXX} "${FLAGS}")
 run("Building the consumer" ${CMAKE_COMMAND} --build ${WORK}/build)
 run("Running the consumer" ${WORK}/build/jx_consumer)
 message(STATUS "find_package consumer: ${output}")
@@ -79,3 +68,15 @@ separate_arguments(extra UNIX_COMMAND "${FLAGS}")
 run("Building with pkg-config flags"
   ${CXX} -std=c++17 ${extra} ${source}/pkgconfig_program.cpp -o ${WORK}/pkgconfig_program ${pc_flags})
 run("Running the pkg-config program" ${WORK}/pkgconfig_program)
+
+# --- a program with its own glad 2 loader, for OpenGL 3.3 core as the README says ---
+set(loader ${WORK}/own_loader)
+run("Generating the program's own loader"
+  ${GLAD} --api gl:core=3.3 --extensions= --out-path ${loader} --quiet --reproducible c)
+run("Compiling the program's own loader"
+  ${CXX} -x c ${extra} -I${loader}/include -c ${loader}/src/gl.c -o ${loader}/gl.o)
+# Its header first, as the program's own include directories come before the module's.
+run("Building the program with its own loader"
+  ${CXX} -std=c++17 ${extra} -I${loader}/include ${source}/own_loader_program.cpp ${loader}/gl.o
+    -o ${WORK}/own_loader_program ${pc_flags})
+run("Running the program with its own loader" ${WORK}/own_loader_program)

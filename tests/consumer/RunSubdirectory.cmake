@@ -1,55 +1,64 @@
 # SPDX-FileCopyrightText: 2026 Chip8 developers
 # SPDX-License-Identifier: MIT
 
-# Builds tests/consumer/subdirectory, a project that adds the engine's source tree with
-# add_subdirectory, runs its programs, installs it and checks that the engine's tree wrote
-# its files into its own part of the build tree.
+# Builds tests/consumer/subdirectory twice, a project that adds the engine with add_subdirectory:
+# once with the engine's whole source tree, once with its engine/ directory alone. Each time it
+# runs the project's programs and checks that the engine's tree built nothing but the engine,
+# into its own part of the build tree; the whole tree is installed as well.
 #   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -DCC=<C compiler>
 #         -DCXX=<C++ compiler> [-DFLAGS=<sanitizer flags> -DSANITIZE=ON] [-DWERROR=ON]
 #         -P RunSubdirectory.cmake
-set(build ${WORK}/build)
-set(prefix ${WORK}/prefix)
+include(${CMAKE_CURRENT_LIST_DIR}/ConsumerSteps.cmake)
 file(REMOVE_RECURSE ${WORK})
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status STREQUAL "0")
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
 
 set(flags)
 if(FLAGS)
   set(flags -DCMAKE_C_FLAGS=${FLAGS} -DCMAKE_CXX_FLAGS=${FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${FLAGS}
     -DCMAKE_SHARED_LINKER_FLAGS=${FLAGS})
 endif()
-# FLAGS reach the parent's own programs, CHIP8_SANITIZE the engine's tree, which then keeps the
-# GL driver loaded so that leak reports from inside it stay attributable (and suppressed).
-# CHIP8_INSTALL: a parent may ask for the engine's install rules, which must then find the
-# engine's files where its own tree put them. No build type: the programs only have to link and
-# run, and unoptimised code compiles faster.
-run("Configuring the parent project"
-  ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${build}
-    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR} -DCHIP8_INSTALL=ON -DCHIP8_WERROR=${WERROR} -DCHIP8_SANITIZE=${SANITIZE} ${flags})
-run("Building the parent project" ${CMAKE_COMMAND} --build ${build})
 
-# The engine's tree keeps to build/jx, never the parent's own directories.
-if(NOT EXISTS ${build}/jx/roms/demo.ch8)
-  message(FATAL_ERROR "The demo was not built into the engine's tree (${build}/jx/roms)")
-endif()
-if(EXISTS ${build}/roms)
-  message(FATAL_ERROR "The engine's tree wrote into the parent's build directory: ${build}/roms")
-endif()
+# build_parent(<name> <configure options>...): configures and builds the parent in WORK/<name>
+# and runs its programs.
+function(build_parent name)
+  set(build ${WORK}/${name})
+  # FLAGS reach the parent's own programs (and, as the parent's flags, the engine's too); the
+  # engine keeps the GL driver loaded in a sanitized build, so that leak reports from inside it
+  # stay attributable (and suppressed). No build type: the programs only have to link and run,
+  # and unoptimised code compiles faster.
+  run("Configuring the parent project (${name})"
+    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/subdirectory -B ${build}
+      -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR}
+      -DCHIP8_WERROR=${WERROR} ${flags} ${ARGN})
+  run("Building the parent project (${name})" ${CMAKE_COMMAND} --build ${build} --parallel 4)
 
-run("Running the add_subdirectory program" ${build}/jx_subdirectory_consumer)
-message(STATUS "add_subdirectory consumer: ${output}")
-run("Running the program with the engine in a shared library" ${build}/jx_shared_consumer)
-run("Running the program with its own stb_image" ${build}/jx_own_symbols)
-
-run("Installing the parent project" ${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
-foreach(file share/chip8/demo.ch8 include/JX/Core/Window.h)
-  if(NOT EXISTS ${prefix}/${file})
-    message(FATAL_ERROR "${file} was not installed")
+  # Nothing of the emulator was built, and the engine's tree kept to build/jx.
+  file(GLOB_RECURSE built RELATIVE ${build} ${build}/*.ch8 ${build}/*chip8)
+  if(built)
+    message(FATAL_ERROR "The parent project's build made the emulator's files: ${built}")
   endif()
-endforeach()
+  file(GLOB_RECURSE loader RELATIVE ${build} ${build}/gl.h)
+  list(FILTER loader INCLUDE REGEX "/glad/gl\\.h$")
+  if(NOT loader MATCHES "^jx/[^;]*$")
+    message(FATAL_ERROR "The engine's loader was not generated into the engine's tree (jx/): ${loader}")
+  endif()
+
+  run("Running the add_subdirectory program (${name})" ${build}/jx_subdirectory_consumer)
+  message(STATUS "add_subdirectory consumer (${name}): ${output}")
+  run("Running the program with the engine in a shared library (${name})" ${build}/jx_shared_consumer)
+  run("Running the program with its own stb_image (${name})" ${build}/jx_own_symbols)
+endfunction()
+
+# The whole tree, with its install rules, which a parent may ask for: they must then find the
+# engine's files where its own tree put them, and install the engine alone.
+build_parent(tree -DCHIP8_INSTALL=ON -DCHIP8_SANITIZE=${SANITIZE})
+set(prefix ${WORK}/prefix)
+run("Installing the parent project" ${CMAKE_COMMAND} --install ${WORK}/tree --prefix ${prefix})
+if(NOT EXISTS ${prefix}/include/JX/Core/Window.h)
+  message(FATAL_ERROR "The engine's headers were not installed")
+endif()
+if(EXISTS ${prefix}/bin OR EXISTS ${prefix}/share/chip8)
+  message(FATAL_ERROR "The emulator was installed, though the parent did not ask for it")
+endif()
+
+# engine/ alone: none of the tree's options, only the engine's own.
+build_parent(engine -DJX_ENGINE_ONLY=ON -DJX_KEEP_GL_LOADED=${SANITIZE})
