@@ -22,7 +22,7 @@ int main()
     window->setClearColor(JX::Color(30, 30, 60));
 
     // A 4 x 4 RGBA picture: a white middle in an orange frame.
-    std::vector<unsigned char> pixels(4 * 4 * 4);
+    std::vector<unsigned char> pixels(64); // 4 x 4 pixels of 4 bytes
     JX::Image picture(pixels, 4, 4, 4);
     for (unsigned int y = 0; y < 4; ++y)
         for (unsigned int x = 0; x < 4; ++x)
