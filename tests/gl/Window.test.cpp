@@ -190,6 +190,37 @@ TEST(WindowKeepOff, ViewportFillsTheWindow)
     delete window;
 }
 
+// A ratio no float holds exactly: a framebuffer of just that ratio, or a pixel wider or taller
+// than one, still gets the buffer's ratio in whole rows and columns.
+TEST(WindowResolution, ViewportOfTheBuffersOwnRatioFillsTheFramebuffer)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::AvoidFocusForNextWindow();
+    JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(304, 472), Vector2u(38, 59), true);
+    ASSERT_NE(window, nullptr);
+    JXTest::KeepGlLibrariesLoaded();
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 304, 472));
+
+    struct Case
+    {
+        int width;
+        int height;
+        Rectanglei expected;
+    };
+    const Case cases[] = {
+        {608, 944, Rectanglei(0, 0, 608, 944)}, {305, 472, Rectanglei(0, 0, 304, 472)},
+        {304, 473, Rectanglei(0, 0, 304, 472)}, {306, 472, Rectanglei(1, 0, 304, 472)},
+        {38, 59, Rectanglei(0, 0, 38, 59)},     {37, 59, Rectanglei(0, 1, 37, 57)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        WindowAccess::CalculateViewDestination(*window, c.width, c.height);
+        ExpectRectangle(window->getViewportRect(), c.expected);
+    }
+    delete window;
+}
+
 TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
