@@ -18,6 +18,7 @@
 #include "ValuePrinters.h"
 #include "WindowSupport.h"
 #include "XInput.h"
+#include "XWindow.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -286,6 +287,53 @@ TEST_F(Window, PresentedFrameIsLetterboxedWithBlackBars)
     }
 }
 
+// What a window manager and a screenshot see of the window's title, iconify and restore.
+TEST_F(Window, TitleIconifyAndRestoreReachTheWindowSystem)
+{
+    GLFWwindow* handle = JX::InputManager::GetWindowHandle();
+    const unsigned long window = JXTest::X11Window(handle);
+    JXTest::XInput input;
+    ASSERT_TRUE(input.isOpen());
+    m_Window->setTitle("JX window title test");
+    EXPECT_EQ(input.findWindow("JX window title test"), window) << "the window does not carry the new title";
+
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return JXTest::IsShown(window); }));
+    JXTest::WindowManagerStandIn manager(window);
+    ASSERT_TRUE(manager.isOpen());
+    m_Window->iconify();
+    ASSERT_TRUE(manager.iconifyWhenAsked()) << "the window manager was not asked to iconify the window";
+    EXPECT_TRUE(JXTest::PumpUntil([&] { return glfwGetWindowAttrib(handle, GLFW_ICONIFIED) == GLFW_TRUE; }));
+    EXPECT_FALSE(JXTest::IsShown(window));
+
+    m_Window->restore();
+    EXPECT_TRUE(JXTest::PumpUntil([&] { return JXTest::IsShown(window); })) << "the window stayed iconified";
+}
+
+// The display buffer is on texture unit 0 while the screen shader draws: a shader that samples
+// unit 0 by another name shows the frame, not what was bound there before.
+TEST_F(Window, ScreenShadersFindTheFrameOnTextureUnitZero)
+{
+    constexpr const char* UnitZeroFragmentSource = R"(#version 330 core
+in vec2 TexCoord;
+out vec4 FragColor;
+uniform sampler2D u_unitZero;
+void main() { FragColor = texture(u_unitZero, TexCoord); }
+)";
+    m_Window->setScreenShader(new JX::Shader(RedVertexSource, UnitZeroFragmentSource));
+    JX::Texture green(Vector2u(1, 1), 4);
+    unsigned char greenTexel[4] = {0, 255, 0, 255};
+    green.uploadTextureData(greenTexel, 1, 1, 4);
+    glActiveTexture(GL_TEXTURE0);
+    JX::Context::BindTexture2D(green.getTextureID());
+
+    m_Window->setClearColor(255);
+    m_Window->beginFrame();
+    JXTest::PixelBuffer frame;
+    // The shader has no u_texture0 nor u_color to set: the warnings about them are not the point.
+    JXTest::CaptureStdout([&] { frame = JXTest::PresentAndRead(*m_Window); });
+    EXPECT_EQ(FindPixels(frame, White), FilledBox(0, 0, 511, 255));
+}
+
 TEST_F(Window, CameraAndDrawsForwardToTheDisplayBuffer)
 {
     m_Window->setOffset(Vector2f(1.0f, 0.0f));
@@ -542,7 +590,8 @@ TEST_F(Window, MaximizeAndRestoreSwitchScreens)
     EXPECT_EQ(m_Window->getPosition(), startPosition);
 }
 
-// Creation with no usable display, in a child process: the child reports over a pipe.
+// Creation with no usable display, in a child process: the child reports over a pipe, leaks
+// included (it ends with _exit, where LeakSanitizer's own check at exit never runs).
 TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
 {
     struct Case
@@ -571,7 +620,8 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
                 JXTest::CaptureStdout([&] { window = JX::Window::CreateWindow("Chip8", Vector2u(512, 256), true); });
             const std::string report = std::string(window == nullptr ? "null " : "window ") +
                                        (JX::ObjectChain::GetIsInitialized() ? "chain " : "no-chain ") +
-                                       (JX::Context::GetIsInitialized() ? "context\n" : "no-context\n") + output;
+                                       (JX::Context::GetIsInitialized() ? "context" : "no-context") +
+                                       (JXTest::FindsLeaks() ? " leaks\n" : "\n") + output;
             const ssize_t written = write(fds[1], report.data(), report.size());
             _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
         }
