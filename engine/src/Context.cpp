@@ -12,10 +12,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
-
-#ifdef JX_GL_CHECK
 #include <string>
-#endif
 
 #ifdef JX_KEEP_GL_LOADED
 #include "KeepLoaded.h"
@@ -25,7 +22,6 @@ namespace JX
 {
     bool Context::IsInitialized = false;
 
-#ifdef JX_GL_CHECK
     namespace Detail
     {
         void ReportGlErrors(const char* file, unsigned line, const char* statement)
@@ -43,7 +39,6 @@ namespace JX
             }
         }
     }
-#endif
 
     void Context::ChoosePlatform()
     {
