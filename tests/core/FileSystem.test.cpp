@@ -690,6 +690,59 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesAChunkClaimingOneBytePastTheEnd)
     }
 }
 
+// Files cut inside a chunk's checksum, and palettes of lengths the decoder takes or refuses:
+// each is loaded or refused with the loader's line, never brought down with an exception. An
+// RGB picture may carry a palette (a suggestion for displays with few colours): unlike an
+// indexed one, it is looked at only when decoded.
+TEST_F(FileSystemUntrusted, ReadImageRefusesCutChecksumsAndMalformedPalettesWithItsLine)
+{
+    const std::string pixel("\0\x10\x20\x30", 4);
+    // One RGB pixel with a palette of `length` bytes before the data.
+    const auto withPalette = [&](std::size_t length) {
+        std::string palette;
+        PutChunk(palette, "PLTE", std::string(length, '\x7f'));
+        return StoredPng(1, 1, 8, 2, pixel, palette);
+    };
+    const std::string rgb = StoredPng(1, 1, 8, 2, pixel);
+    const std::size_t checksum = rgb.find("IEND") - 8; // the IDAT's, before IEND's length
+    std::string palette;
+    PutChunk(palette, "PLTE", std::string(6, '\x7f'));
+
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"cut with three bytes of a checksum left", rgb.substr(0, checksum + 3), false},
+        {"ending in a palette whose checksum is cut",
+         rgb.substr(0, checksum + 4) + palette.substr(0, palette.size() - 2), false},
+        {"a palette of 771 bytes (257 entries)", withPalette(771), false},
+        {"a palette of 4 bytes (not whole entries)", withPalette(4), false},
+        {"a palette of 768 bytes", withPalette(768), true},
+        {"a palette of 3 bytes", withPalette(3), true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = MakeFile("cut.png", row.bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (result.loaded)
+        {
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 3),
+                      (std::vector<unsigned char>{0x10, 0x20, 0x30}));
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
+    }
+}
+
 TEST_F(FileSystemUntrusted, ReadsThatStopShortOrAreInterrupted)
 {
     using Step = JXTest::ReadStep;
