@@ -106,6 +106,40 @@ TEST(FileSystem, ReadFileOfAnEmptyFileGivesEmptyContents)
     EXPECT_EQ(contents, "");
 }
 
+// With standard input closed, a file opens as descriptor 0: a file like any other.
+TEST(FileSystem, BothReadersWorkWhileStandardInputIsClosed)
+{
+    const std::string directory = FileSystem::GetWorkingDirectory();
+    JXTest::ScopedFile text(directory + "FileSystem.stdin-closed.txt");
+    JXTest::WriteWholeFile(text.path(), SampleText);
+    JXTest::ScopedFile png(directory + "FileSystem.stdin-closed.png");
+    ASSERT_TRUE(JXTest::WritePng(png.path(), 2, 1, 3, {1, 2, 3, 4, 5, 6}));
+
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    std::string contents;
+    bool textRead = false;
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    bool imageRead = false;
+    // Closed once the capture has its own file, so that the readers' opens get descriptor 0.
+    const std::string output = JXTest::CaptureStdout([&] {
+        close(STDIN_FILENO);
+        textRead = FileSystem::ReadFile("FileSystem.stdin-closed.txt", contents, false);
+        imageRead = FileSystem::ReadImage("FileSystem.stdin-closed.png", data, width, height, channels, false, false);
+        dup2(saved, STDIN_FILENO);
+    });
+    close(saved);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(textRead);
+    EXPECT_EQ(contents, SampleText);
+    ASSERT_TRUE(imageRead);
+    EXPECT_EQ(std::vector<unsigned char>(data, data + 6), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+    std::free(data);
+}
+
 TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
 {
     const std::string directory = FileSystem::GetWorkingDirectory();
