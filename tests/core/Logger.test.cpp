@@ -75,8 +75,10 @@ TEST(Logger, NamesAndMessagesOfAnyLengthMakeWholeLines)
     const std::string longMessage(200, 'm');
     const std::pair<std::string, std::string> rows[] = {
         {longName, ""}, {longName, "short"}, {"", longMessage}, {"Window", longMessage}, {longName, longMessage}};
-    for (const auto& [name, message] : rows)
+    for (const auto& row : rows)
     {
+        const std::string& name = row.first;
+        const std::string& message = row.second;
         SCOPED_TRACE(::testing::Message() << name.size() << " and " << message.size() << " characters");
         EXPECT_EQ(JXTest::CaptureStdout([&] { Logger::Log(name, message, Logger::LOG_INFO); }),
                   "\x1b[37mINFO::" + name + "-> " + message + "\x1b[0m\n");
