@@ -86,6 +86,10 @@ namespace JX
         if (handle == nullptr)
         {
             Logger::Log("Context", "Failed to create GLFW window", Logger::LOG_ERROR);
+#ifdef JX_KEEP_GL_LOADED
+            // Sanitizer builds only, as below: a driver that refused the context has allocated already.
+            Detail::KeepLoadedLibrariesLoaded();
+#endif
             glfwTerminate();
             return false;
         }
