@@ -11,13 +11,13 @@
 //   jx_child_owner say-and-exit     prints two lines and exits with status 3
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -200,6 +200,7 @@ namespace
             std::string scene;
             const bool found = WaitFor(
                 [&] {
+                    // A client that ended opens no window: nothing more to wait for.
                     if (!client.running())
                         return true;
                     // It prints the scene once; it is stopped if it waits for more.
