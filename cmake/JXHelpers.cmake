@@ -14,9 +14,14 @@ function(jx_set_warnings target)
 endfunction()
 
 # The environment of every ctest test: leak reports from inside the system's GL and X libraries
-# are silenced by library name.
+# are silenced by library name. The sanitizers leave __tls_get_addr alone (a flag LeakSanitizer
+# passes on to the runtime): clang 14's runtime (Debian 12) mistakes a dynamic TLS block that
+# malloc placed 16 bytes past a page boundary (the GL driver's LLVM has one) for one glibc mapped
+# itself, takes its range from the allocator's header, and the leak check at exit then crashes
+# ("Tracer caught signal 11") in a test that passed. Only the GL libraries keep pointers in
+# dynamic TLS, and their reports are suppressed anyway.
 set(JX_TEST_ENVIRONMENT
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
 # FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other

@@ -117,6 +117,25 @@ image("pixels-over-limit", png(8192, 8193, 0, 1, [(0, [0] * 1024)]))
 image("not-an-image", b"this is not a picture")
 
 
+# One input per way a broken check of the chunk walk would end the process instead of refusing
+# the file, or accept what the decoder must refuse. An RGB picture's palette is read only when
+# the picture is decoded, past the header check.
+def image_regression(name, data, flip=1):
+    directory = os.path.join(HERE, "regressions", "jx_fuzz_image")
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, name), "wb") as f:
+        f.write(bytes([flip]) + data)
+
+
+rgb_pixel = png(1, 1, 2, 8, [(0, [0x10, 0x20, 0x30])])
+idat_checksum = rgb_pixel.index(b"IEND") - 8
+image_regression("cut-with-three-checksum-bytes-left", rgb_pixel[:idat_checksum + 3])
+image_regression("rgb-ending-in-a-palette-with-a-cut-checksum",
+                 rgb_pixel[:idat_checksum + 4] + chunk(b"PLTE", bytes([0x7F] * 6))[:-2])
+image_regression("rgb-with-a-palette-of-771-bytes", png(1, 1, 2, 8, [(0, [0x10, 0x20, 0x30])], palette=[0x7F] * 771))
+image_regression("rgb-with-a-palette-of-4-bytes", png(1, 1, 2, 8, [(0, [0x10, 0x20, 0x30])], palette=[0x7F] * 4))
+
+
 # The object model: operation sequences (see jx_fuzz_lifetimes.cpp for the opcodes).
 WINDOW, CLOSE, NEW, FACTORY, DELETE, DELETE_OBJECT, UNLINK, LINK, DESTROY, UPLOAD = range(10)
 SCREEN_SHADER, DEFAULT_SCREEN, FRAME, CLEAR, DELETE_DEFAULT, UNLINK_DEFAULT, TEARDOWN, INITIALIZE = range(10, 18)

@@ -42,7 +42,6 @@ namespace JX
 
     bool Context::IsInitialized = false;
 
-#ifdef JX_GL_CHECK
     namespace Detail
     {
         void ReportGlErrors(const char* file, unsigned line, const char* statement)
@@ -60,7 +59,6 @@ namespace JX
             }
         }
     }
-#endif
 
     void Context::ChoosePlatform()
     {

@@ -9,16 +9,17 @@
 // traces and compared output stay exactly as they are.
 // The expansion names GL functions: the including unit needs <glad/gl.h>.
 
-#ifdef JX_GL_CHECK
-
 namespace JX
 {
     namespace Detail
     {
-        // Logs every error GL has queued since the last check.
+        // Logs every error GL has queued since the last check. Built into every engine, so that
+        // the tests can reach it; only JX_GL_CHECK builds call it.
         void ReportGlErrors(const char* file, unsigned line, const char* statement);
     }
 }
+
+#ifdef JX_GL_CHECK
 
 #define glCheck(statement)                                            \
     do                                                                \

@@ -19,12 +19,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <atomic>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
-#include <limits>
 #include <utility>
 
 #include <signal.h>
@@ -93,19 +91,6 @@ namespace JX
                     std::signal(CloseSignals[i], SIG_DFL);
                 HandlingCloseSignal[i] = false;
             }
-        }
-
-        // Truncates toward zero; NaN gives 0 and values beyond int's range saturate, so odd
-        // sizes (a zero-height framebuffer while iconified) never convert out of range.
-        int TruncateToInt(float value)
-        {
-            if (std::isnan(value))
-                return 0;
-            if (value <= static_cast<float>(std::numeric_limits<int>::min()))
-                return std::numeric_limits<int>::min();
-            if (value >= static_cast<float>(std::numeric_limits<int>::max()))
-                return std::numeric_limits<int>::max();
-            return static_cast<int>(value);
         }
     }
 
@@ -211,7 +196,7 @@ namespace JX
 
         m_Timer = Timer();
         m_ShouldKeepAspectRatio = keepAspectRatio;
-        m_PrefferedAspectRatio = static_cast<float>(resolution.x) / static_cast<float>(resolution.y);
+        m_PrefferedAspectRatio = resolution;
         glfwGetWindowSize(m_Window, &m_lastWindowedSize.x, &m_lastWindowedSize.y);
         glfwGetWindowPos(m_Window, &m_lastWindowedPosition.x, &m_lastWindowedPosition.y);
         // In pixels, as every later rectangle from the framebuffer-size callback: on a scaled
@@ -234,24 +219,29 @@ namespace JX
 
     void Window::calculateViewDestination(int width, int height)
     {
-        const float ratio = static_cast<float>(width) / static_cast<float>(height);
         if (!m_ShouldKeepAspectRatio)
         {
-            m_PrefferedAspectRatio = ratio;
+            m_PrefferedAspectRatio = Vector2u(static_cast<unsigned>(width), static_cast<unsigned>(height));
             m_ViewportRect = Rectanglei(0, 0, width, height);
             return;
         }
 
+        // Compared and divided in whole numbers: a float ratio such as 38 / 59 rounds, and a
+        // window of exactly the buffer's ratio would lose a row or column of its picture.
+        const unsigned long long ratioX = m_PrefferedAspectRatio.x;
+        const unsigned long long ratioY = m_PrefferedAspectRatio.y;
+        const unsigned long long wide = static_cast<unsigned long long>(width) * ratioY;
+        const unsigned long long tall = static_cast<unsigned long long>(height) * ratioX;
         // Odd spare pixels: the truncated half goes to the left or bottom bar.
-        if (ratio > m_PrefferedAspectRatio)
+        if (wide > tall)
         {
-            const int w = TruncateToInt(static_cast<float>(height) * m_PrefferedAspectRatio);
-            m_ViewportRect = Rectanglei(TruncateToInt(static_cast<float>(width - w) * 0.5f), 0, w, height);
+            const int w = static_cast<int>(tall / ratioY);
+            m_ViewportRect = Rectanglei((width - w) / 2, 0, w, height);
         }
         else
         {
-            const int h = TruncateToInt(static_cast<float>(width) / m_PrefferedAspectRatio);
-            m_ViewportRect = Rectanglei(0, TruncateToInt(static_cast<float>(height - h) * 0.5f), width, h);
+            const int h = ratioX > 0 ? static_cast<int>(wide / ratioX) : 0;
+            m_ViewportRect = Rectanglei(0, (height - h) / 2, width, h);
         }
     }
 

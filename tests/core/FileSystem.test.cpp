@@ -106,6 +106,40 @@ TEST(FileSystem, ReadFileOfAnEmptyFileGivesEmptyContents)
     EXPECT_EQ(contents, "");
 }
 
+// With standard input closed, a file opens as descriptor 0: a file like any other.
+TEST(FileSystem, BothReadersWorkWhileStandardInputIsClosed)
+{
+    const std::string directory = FileSystem::GetWorkingDirectory();
+    JXTest::ScopedFile text(directory + "FileSystem.stdin-closed.txt");
+    JXTest::WriteWholeFile(text.path(), SampleText);
+    JXTest::ScopedFile png(directory + "FileSystem.stdin-closed.png");
+    ASSERT_TRUE(JXTest::WritePng(png.path(), 2, 1, 3, {1, 2, 3, 4, 5, 6}));
+
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    std::string contents;
+    bool textRead = false;
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    bool imageRead = false;
+    // Closed once the capture has its own file, so that the readers' opens get descriptor 0.
+    const std::string output = JXTest::CaptureStdout([&] {
+        close(STDIN_FILENO);
+        textRead = FileSystem::ReadFile("FileSystem.stdin-closed.txt", contents, false);
+        imageRead = FileSystem::ReadImage("FileSystem.stdin-closed.png", data, width, height, channels, false, false);
+        dup2(saved, STDIN_FILENO);
+    });
+    close(saved);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(textRead);
+    EXPECT_EQ(contents, SampleText);
+    ASSERT_TRUE(imageRead);
+    EXPECT_EQ(std::vector<unsigned char>(data, data + 6), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+    std::free(data);
+}
+
 TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
 {
     const std::string directory = FileSystem::GetWorkingDirectory();
@@ -687,6 +721,59 @@ TEST_F(FileSystemUntrusted, ReadImageRefusesAChunkClaimingOneBytePastTheEnd)
         const std::string path = MakeFile("claim.png", bytes);
         ImageResult result = ReadImageOf(path);
         ExpectLoadedAs(result, row.loads, grey, path);
+    }
+}
+
+// Files cut inside a chunk's checksum, and palettes of lengths the decoder takes or refuses:
+// each is loaded or refused with the loader's line, never brought down with an exception. An
+// RGB picture may carry a palette (a suggestion for displays with few colours): unlike an
+// indexed one, it is looked at only when decoded.
+TEST_F(FileSystemUntrusted, ReadImageRefusesCutChecksumsAndMalformedPalettesWithItsLine)
+{
+    const std::string pixel("\0\x10\x20\x30", 4);
+    // One RGB pixel with a palette of `length` bytes before the data.
+    const auto withPalette = [&](std::size_t length) {
+        std::string palette;
+        PutChunk(palette, "PLTE", std::string(length, '\x7f'));
+        return StoredPng(1, 1, 8, 2, pixel, palette);
+    };
+    const std::string rgb = StoredPng(1, 1, 8, 2, pixel);
+    const std::size_t checksum = rgb.find("IEND") - 8; // the IDAT's, before IEND's length
+    std::string palette;
+    PutChunk(palette, "PLTE", std::string(6, '\x7f'));
+
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"cut with three bytes of a checksum left", rgb.substr(0, checksum + 3), false},
+        {"ending in a palette whose checksum is cut",
+         rgb.substr(0, checksum + 4) + palette.substr(0, palette.size() - 2), false},
+        {"a palette of 771 bytes (257 entries)", withPalette(771), false},
+        {"a palette of 4 bytes (not whole entries)", withPalette(4), false},
+        {"a palette of 768 bytes", withPalette(768), true},
+        {"a palette of 3 bytes", withPalette(3), true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string path = MakeFile("cut.png", row.bytes);
+        ImageResult result = ReadImageOf(path);
+        EXPECT_EQ(result.loaded, row.loads);
+        if (result.loaded)
+        {
+            EXPECT_EQ(std::vector<unsigned char>(result.data, result.data + 3),
+                      (std::vector<unsigned char>{0x10, 0x20, 0x30}));
+            std::free(result.data);
+        }
+        else
+        {
+            EXPECT_EQ(result.data, nullptr);
+            EXPECT_EQ(result.output, ImageFailure(path));
+        }
     }
 }
 

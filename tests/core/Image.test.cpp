@@ -361,6 +361,10 @@ TEST(Image, IsValidOnlyWhileItHoldsAPicture)
     const std::vector<Case> cases = {
         {"default", [] { return new Image(); }, false},
         {"bytes", [&] { return new Image(bytes, 2, 2, 3); }, true},
+        {"bytes, one pixel", [&] { return new Image(bytes, 1, 1, 4); }, true},
+        {"bytes, one row", [&] { return new Image(bytes, 4, 1, 3); }, true},
+        {"bytes, one column", [&] { return new Image(bytes, 1, 4, 3); }, true},
+        {"bytes, grey", [&] { return new Image(bytes, 2, 2, 1); }, true},
         {"bytes, grey + alpha", [&] { return new Image(bytes, 2, 2, 2); }, true},
         {"bytes, no size", [&] { return new Image(bytes, 0, 2, 3); }, false},
         {"bytes, five channels", [&] { return new Image(bytes, 2, 2, 5); }, false},

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,23 @@ TEST(Logger, EmptyMessageKeepsSeparatorAndReset)
 {
     const std::string output = JXTest::CaptureStdout([] { Logger("Window").Log("", Logger::LOG_WARNING); });
     EXPECT_EQ(output, "\x1b[33mWARNING::Window-> \x1b[0m\n");
+}
+
+// However long the name is against the message, or the message against the name, the line is whole.
+TEST(Logger, NamesAndMessagesOfAnyLengthMakeWholeLines)
+{
+    const std::string longName(200, 'n');
+    const std::string longMessage(200, 'm');
+    const std::pair<std::string, std::string> rows[] = {
+        {longName, ""}, {longName, "short"}, {"", longMessage}, {"Window", longMessage}, {longName, longMessage}};
+    for (const auto& row : rows)
+    {
+        const std::string& name = row.first;
+        const std::string& message = row.second;
+        SCOPED_TRACE(::testing::Message() << name.size() << " and " << message.size() << " characters");
+        EXPECT_EQ(JXTest::CaptureStdout([&] { Logger::Log(name, message, Logger::LOG_INFO); }),
+                  "\x1b[37mINFO::" + name + "-> " + message + "\x1b[0m\n");
+    }
 }
 
 TEST(Logger, MultiLineMessageIsUnchangedWithResetAfterLastCharacter)

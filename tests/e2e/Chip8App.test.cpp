@@ -112,6 +112,8 @@ namespace
     // Waits until the window shows exactly `cells`; on failure saves what it showed.
     ::testing::AssertionResult Shows(unsigned long window, const Cells& cells, const std::string& name)
     {
+        if (window == 0)
+            return ::testing::AssertionFailure() << "there is no window to look at";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds);
         WindowImage image;
         long mismatches = -1;
@@ -193,9 +195,10 @@ namespace
         unsigned long start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
         {
             m_App = std::make_unique<ChildProcess>(CHIP8_BINARY, arguments, environment);
-            const unsigned long window = m_Input.findWindow("Chip8", StartSeconds);
-            EXPECT_NE(window, 0ul) << "no window titled Chip8 appeared; output:\n" << m_App->output();
-            EXPECT_TRUE(m_App->waitForOutput(StartLine, StartSeconds)) << m_App->output();
+            // An emulator that ended (no GL 3.3 context, say) opens nothing: no use waiting for it.
+            const unsigned long window = m_Input.findWindow("Chip8", StartSeconds, [this] { return m_App->running(); });
+            EXPECT_NE(window, 0ul) << "no window titled Chip8 appeared: " << m_App->describe();
+            EXPECT_TRUE(m_App->waitForOutput(StartLine, StartSeconds)) << m_App->describe();
             return window;
         }
 
@@ -232,7 +235,7 @@ namespace
         {
             ASSERT_TRUE(JXTest::RequestClose(window));
             ASSERT_TRUE(m_App->wait(StartSeconds)) << "the emulator did not end after the close request";
-            EXPECT_EQ(m_App->exitStatus(), 0) << m_App->errors();
+            EXPECT_EQ(m_App->exitStatus(), 0) << m_App->describe();
             output = m_App->output();
             EXPECT_NE(output->find(ShutdownLine), std::string::npos);
             // GLFW reports nothing on a normal run: every error it reports is logged.
@@ -325,7 +328,7 @@ TEST_F(Chip8App, DrawsThousandsOfFramesAndShutsDownCleanly)
     const unsigned long window = start({Program("animate")});
     const std::string draw = "Current OPCODE: 0xD014\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (Count(m_App->output(), draw) < 3000 && std::chrono::steady_clock::now() < deadline)
+    while (Count(m_App->output(), draw) < 3000 && m_App->running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_GE(Count(m_App->output(), draw), 3000u);
     closeAndExpectCleanExit(window);

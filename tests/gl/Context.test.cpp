@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -26,6 +28,10 @@ namespace
 {
     // While set, every GL entry point the engine asks GLFW for is missing.
     bool RefuseGlEntryPoints = false;
+
+    // Each swap interval asked of GLFW, with the context current at the time. Xvfb's GLX has no
+    // swap control, so the request itself is what can be seen.
+    std::vector<std::pair<int, GLFWwindow*>> SwapIntervals;
 }
 
 // GLFW is a shared library, so this definition takes the engine's lookups of GL entry points;
@@ -35,6 +41,15 @@ extern "C" GLFWglproc glfwGetProcAddress(const char* name)
     using Lookup = GLFWglproc (*)(const char*);
     static const Lookup Real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "glfwGetProcAddress"));
     return RefuseGlEntryPoints ? nullptr : Real(name);
+}
+
+// Likewise this one takes the engine's swap interval, and passes it on.
+extern "C" void glfwSwapInterval(int interval)
+{
+    using SetInterval = void (*)(int);
+    static const SetInterval Real = reinterpret_cast<SetInterval>(dlsym(RTLD_NEXT, "glfwSwapInterval"));
+    SwapIntervals.emplace_back(interval, glfwGetCurrentContext());
+    Real(interval);
 }
 
 namespace
@@ -80,10 +95,13 @@ static_assert(!std::is_default_constructible_v<JX::Context>, "the context is a s
 TEST_F(Context, CreatesWindowWithCoreContextAndBlending)
 {
     EXPECT_FALSE(JX::Context::GetIsInitialized());
+    SwapIntervals.clear();
     GLFWwindow* window = create();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(JX::Context::GetIsInitialized());
     EXPECT_EQ(glfwGetCurrentContext(), window);
+    // Swaps wait for one vertical refresh, in the new context.
+    EXPECT_EQ(SwapIntervals, (std::vector<std::pair<int, GLFWwindow*>>{{1, window}}));
 
     int width = 0;
     int height = 0;

@@ -193,6 +193,9 @@ TEST_F(FailureQuery, TextureIsValidOnlyWithAcceptedStorage)
     const std::vector<Case> cases = {
         {"no storage yet", [] { return new JX::Texture(); }, false},
         {"sized", [] { return new JX::Texture(JX::Vector2u(4, 2), 4); }, true},
+        {"sized, one texel", [] { return new JX::Texture(JX::Vector2u(1, 1), 4); }, true},
+        {"sized, one row", [] { return new JX::Texture(JX::Vector2u(5, 1), 3); }, true},
+        {"sized, one column", [] { return new JX::Texture(JX::Vector2u(1, 5), 1); }, true},
         {"sized, refused channel count", [] { return new JX::Texture(JX::Vector2u(4, 2), 2); }, false},
         {"sized, empty", [] { return new JX::Texture(JX::Vector2u(0, 0), 4); }, false},
         {"sized, over the GL limit", [=] { return new JX::Texture(JX::Vector2u(tooLarge, 1), 4); }, false},
@@ -237,6 +240,21 @@ TEST_F(FailureQuery, TextureAnswersForItsLatestUpload)
     CaptureStdout([&] { texture.uploadTextureData(pixels.data(), 2, 2, 2); });
     EXPECT_FALSE(texture.isValid());
     texture.uploadTextureData(nullptr, 2, 2, 3);
+    EXPECT_TRUE(texture.isValid());
+}
+
+// Released and linked again, a texture has a new name and no storage until its next upload.
+TEST_F(FailureQuery, TextureLinkedAgainIsValidOnlyAfterAnUpload)
+{
+    JX::Texture texture(JX::Vector2u(2, 2), 4);
+    ASSERT_TRUE(texture.isValid());
+    CaptureStdout([&] {
+        texture.unlink();
+        texture.link();
+    });
+    ASSERT_TRUE(texture.isLinked());
+    EXPECT_FALSE(AskQuietly([&] { return texture.isValid(); }));
+    texture.uploadTextureData(nullptr, 2, 2, 4);
     EXPECT_TRUE(texture.isValid());
 }
 

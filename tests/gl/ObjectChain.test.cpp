@@ -57,6 +57,13 @@ namespace
         ~Bare() override { unlink(); }
     };
 
+    // A derived class that breaks the contract: it never unlinks itself.
+    class Careless : public JX::Object
+    {
+    public:
+        Careless() { link(); }
+    };
+
     using JXTest::ChainMembers;
 
     // The context is up; each test brings the chain up itself.
@@ -146,6 +153,7 @@ TEST_F(ObjectChain, TearDownReleasesOldestFirstAndDeletesNothing)
     EXPECT_EQ(Events, (std::vector<std::string>{"release A", "release B", "release C"}));
     EXPECT_FALSE(JX::ObjectChain::GetIsInitialized());
     EXPECT_EQ(JX::ObjectChain::GetHead(), nullptr);
+    EXPECT_EQ(JX::ObjectChain::GetTail(), nullptr);
     for (const JX::Object* object :
          {static_cast<JX::Object*>(a), static_cast<JX::Object*>(b), static_cast<JX::Object*>(c), DefaultVertexArray()})
         EXPECT_FALSE(object->isLinked());
@@ -297,6 +305,31 @@ TEST_F(ObjectChain, AnObjectDestroyedWhileUpLeavesItsNeighboursJoined)
     EXPECT_EQ(JX::ObjectChain::GetNext(lastDefault), d);
     delete d;
     EXPECT_EQ(JX::ObjectChain::GetTail(), lastDefault);
+}
+
+// The base destructor takes out an object whose class never unlinks it, in the middle of the
+// chain or at its tail: the chain never holds a deleted object.
+TEST_F(ObjectChain, AnObjectWhoseClassNeverUnlinksLeavesTheChainWhenDeleted)
+{
+    JX::ObjectChain::Initialize();
+    Probe* before = new Probe("before");
+    Careless* careless = nullptr;
+    CaptureStdout([&] { careless = new Careless(); });
+    Probe* after = new Probe("after");
+    std::string unlinking = UnlinkingLine(careless);
+    std::string out = CaptureStdout([&] { delete careless; });
+    EXPECT_NE(out.find(unlinking), std::string::npos) << out;
+    EXPECT_EQ(JX::ObjectChain::GetNext(before), after);
+
+    CaptureStdout([&] { careless = new Careless(); });
+    ASSERT_EQ(JX::ObjectChain::GetTail(), careless);
+    unlinking = UnlinkingLine(careless);
+    out = CaptureStdout([&] { delete careless; });
+    EXPECT_NE(out.find(unlinking), std::string::npos) << out;
+    EXPECT_EQ(JX::ObjectChain::GetTail(), after);
+    EXPECT_EQ(JX::ObjectChain::GetNext(after), nullptr);
+    delete before;
+    delete after;
 }
 
 TEST_F(ObjectChain, LinkAndUnlinkAreIdempotent)

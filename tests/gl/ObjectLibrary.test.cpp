@@ -211,6 +211,18 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
     EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("A"));
     EXPECT_TRUE(texture->isLinked());
     delete texture;
+
+    // The name went over whole: deleting the object that had it leaves the new one named.
+    JX::Texture* old = JX::ObjectLibrary::CreateTexture("B", JX::Vector2u(2, 2), 4);
+    CaptureStdout([&] {
+        shader =
+            JX::ObjectLibrary::CreateShader("B", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+    });
+    delete old;
+    foundShader = nullptr;
+    EXPECT_TRUE(JX::ObjectLibrary::FindObject("B", foundShader));
+    EXPECT_EQ(foundShader, shader);
+    EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("B"));
 }
 
 TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)

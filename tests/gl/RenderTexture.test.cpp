@@ -657,6 +657,25 @@ TEST_F(RenderTexture, LinkedAgainAfterAReleaseItRendersIntoANewTextureAndLeaksNo
     delete target;
 }
 
+// A target made while a default entry is missing looks it up, and the lookup says it is missing.
+TEST_F(RenderTexture, ConstructionSaysWhichDefaultIsMissing)
+{
+    for (const std::string name : {"DefaultVertexArray", "DefaultTexturedShader", "DefaultColoredShader"})
+    {
+        SCOPED_TRACE(name);
+        JX::Object* entry = nullptr;
+        ASSERT_TRUE(JX::ObjectLibrary::FindObject(name, entry));
+        JXTest::CaptureStdout([&] { delete entry; });
+        const std::string output = JXTest::CaptureStdout([] { JX::RenderTexture target(Vector2u(4, 4)); });
+        const std::string missing =
+            JXTest::LogLine("WARNING", "ObjectLibrary", "Object " + name + " could not be found in the library!");
+        EXPECT_NE(output.find(missing), std::string::npos) << output;
+        EXPECT_EQ(output.find("WARNING::"), output.rfind("WARNING::")) << "one warning only:\n" << output;
+        // Made again, as the next engine start would, for the next row.
+        JXTest::CaptureStdout([] { JX::ObjectLibrary::InitializeDefaultEntries(); });
+    }
+}
+
 TEST_F(RenderTexture, FactoriesRegisterOnePerName)
 {
     JX::RenderTexture* first = nullptr;

@@ -618,4 +618,10 @@ TEST_F(Shader, BindAndUnbindMakeTheProgramCurrentOrNone)
     EXPECT_EQ(current(), program);
     shader.unbind();
     EXPECT_EQ(current(), 0u);
+
+    // Released, it has no program left: binding it makes none current, not its old name nor another.
+    shader.bind();
+    JXTest::CaptureStdout([&] { shader.unlink(); });
+    shader.bind();
+    EXPECT_EQ(current(), 0u);
 }

@@ -18,6 +18,7 @@
 #include "ValuePrinters.h"
 #include "WindowSupport.h"
 #include "XInput.h"
+#include "XWindow.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -190,6 +191,37 @@ TEST(WindowKeepOff, ViewportFillsTheWindow)
     delete window;
 }
 
+// A ratio no float holds exactly: a framebuffer of just that ratio, or a pixel wider or taller
+// than one, still gets the buffer's ratio in whole rows and columns.
+TEST(WindowResolution, ViewportOfTheBuffersOwnRatioFillsTheFramebuffer)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::AvoidFocusForNextWindow();
+    JX::Window* window = JX::Window::CreateWindow("Test", Vector2u(304, 472), Vector2u(38, 59), true);
+    ASSERT_NE(window, nullptr);
+    JXTest::KeepGlLibrariesLoaded();
+    ExpectRectangle(window->getViewportRect(), Rectanglei(0, 0, 304, 472));
+
+    struct Case
+    {
+        int width;
+        int height;
+        Rectanglei expected;
+    };
+    const Case cases[] = {
+        {608, 944, Rectanglei(0, 0, 608, 944)}, {305, 472, Rectanglei(0, 0, 304, 472)},
+        {304, 473, Rectanglei(0, 0, 304, 472)}, {306, 472, Rectanglei(1, 0, 304, 472)},
+        {38, 59, Rectanglei(0, 0, 38, 59)},     {37, 59, Rectanglei(0, 1, 37, 57)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        WindowAccess::CalculateViewDestination(*window, c.width, c.height);
+        ExpectRectangle(window->getViewportRect(), c.expected);
+    }
+    delete window;
+}
+
 TEST(WindowResolution, SmallBufferIsScaledUpToTheViewport)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
@@ -253,6 +285,53 @@ TEST_F(Window, PresentedFrameIsLetterboxedWithBlackBars)
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         EXPECT_EQ(framebuffer, 0);
     }
+}
+
+// What a window manager and a screenshot see of the window's title, iconify and restore.
+TEST_F(Window, TitleIconifyAndRestoreReachTheWindowSystem)
+{
+    GLFWwindow* handle = JX::InputManager::GetWindowHandle();
+    const unsigned long window = JXTest::X11Window(handle);
+    JXTest::XInput input;
+    ASSERT_TRUE(input.isOpen());
+    m_Window->setTitle("JX window title test");
+    EXPECT_EQ(input.findWindow("JX window title test"), window) << "the window does not carry the new title";
+
+    ASSERT_TRUE(JXTest::PumpUntil([&] { return JXTest::IsShown(window); }));
+    JXTest::WindowManagerStandIn manager(window);
+    ASSERT_TRUE(manager.isOpen());
+    m_Window->iconify();
+    ASSERT_TRUE(manager.iconifyWhenAsked()) << "the window manager was not asked to iconify the window";
+    EXPECT_TRUE(JXTest::PumpUntil([&] { return glfwGetWindowAttrib(handle, GLFW_ICONIFIED) == GLFW_TRUE; }));
+    EXPECT_FALSE(JXTest::IsShown(window));
+
+    m_Window->restore();
+    EXPECT_TRUE(JXTest::PumpUntil([&] { return JXTest::IsShown(window); })) << "the window stayed iconified";
+}
+
+// The display buffer is on texture unit 0 while the screen shader draws: a shader that samples
+// unit 0 by another name shows the frame, not what was bound there before.
+TEST_F(Window, ScreenShadersFindTheFrameOnTextureUnitZero)
+{
+    constexpr const char* UnitZeroFragmentSource = R"(#version 330 core
+in vec2 TexCoord;
+out vec4 FragColor;
+uniform sampler2D u_unitZero;
+void main() { FragColor = texture(u_unitZero, TexCoord); }
+)";
+    m_Window->setScreenShader(new JX::Shader(RedVertexSource, UnitZeroFragmentSource));
+    JX::Texture green(Vector2u(1, 1), 4);
+    unsigned char greenTexel[4] = {0, 255, 0, 255};
+    green.uploadTextureData(greenTexel, 1, 1, 4);
+    glActiveTexture(GL_TEXTURE0);
+    JX::Context::BindTexture2D(green.getTextureID());
+
+    m_Window->setClearColor(255);
+    m_Window->beginFrame();
+    JXTest::PixelBuffer frame;
+    // The shader has no u_texture0 nor u_color to set: the warnings about them are not the point.
+    JXTest::CaptureStdout([&] { frame = JXTest::PresentAndRead(*m_Window); });
+    EXPECT_EQ(FindPixels(frame, White), FilledBox(0, 0, 511, 255));
 }
 
 TEST_F(Window, CameraAndDrawsForwardToTheDisplayBuffer)
@@ -511,7 +590,8 @@ TEST_F(Window, MaximizeAndRestoreSwitchScreens)
     EXPECT_EQ(m_Window->getPosition(), startPosition);
 }
 
-// Creation with no usable display, in a child process: the child reports over a pipe.
+// Creation with no usable display, in a child process: the child reports over a pipe, leaks
+// included (it ends with _exit, where LeakSanitizer's own check at exit never runs).
 TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
 {
     struct Case
@@ -543,7 +623,8 @@ TEST(WindowWithoutDisplay, CreateWindowLeavesTheEngineDown)
                 JXTest::CaptureStdout([&] { window = JX::Window::CreateWindow("Chip8", Vector2u(512, 256), true); });
             const std::string report = std::string(window == nullptr ? "null " : "window ") +
                                        (JX::ObjectChain::GetIsInitialized() ? "chain " : "no-chain ") +
-                                       (JX::Context::GetIsInitialized() ? "context\n" : "no-context\n") + output;
+                                       (JX::Context::GetIsInitialized() ? "context" : "no-context") +
+                                       (JXTest::FindsLeaks() ? " leaks\n" : "\n") + output;
             const ssize_t written = write(fds[1], report.data(), report.size());
             _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
         }

@@ -213,22 +213,39 @@ TEST(InputManager, WatchedKeyReportsEachEdgeForOneUpdate)
     ASSERT_TRUE(window.key(XK_space, GLFW_KEY_SPACE, true));
     InputManager::Update(FrameTime);
     EXPECT_EQ(EdgesOf(space), DownEdge);
+
+    // Pressed on the update right after its up edge: down, and no longer up.
+    ASSERT_TRUE(window.key(XK_space, GLFW_KEY_SPACE, false));
+    InputManager::Update(FrameTime);
+    EXPECT_EQ(EdgesOf(space), UpEdge);
+    ASSERT_TRUE(window.key(XK_space, GLFW_KEY_SPACE, true));
+    InputManager::Update(FrameTime);
+    EXPECT_EQ(EdgesOf(space), DownEdge);
     ASSERT_TRUE(window.key(XK_space, GLFW_KEY_SPACE, false));
 }
 
-TEST(InputManager, KeyAlreadyHeldWhenAddedGoesDownAtTheNextUpdate)
+// Watched again, a code starts afresh: an edge it was showing is gone at once.
+TEST(InputManager, WatchingACodeAgainClearsTheEdgeItShows)
 {
     FocusedWindow window;
     ASSERT_TRUE(window.open());
     InputManager::SetWindowHandle(window.handle);
+    InputManager::AddKeyToWatch(GLFW_KEY_E);
+    InputManager::AddKeyToWatch(GLFW_KEY_R);
 
-    ASSERT_TRUE(window.key(XK_q, GLFW_KEY_Q, true));
-    InputManager::AddKeyToWatch(GLFW_KEY_Q);
-    EXPECT_EQ(EdgesOf(GLFW_KEY_Q), NoEdge);
+    ASSERT_TRUE(window.key(XK_e, GLFW_KEY_E, true));
+    ASSERT_TRUE(window.key(XK_r, GLFW_KEY_R, true));
     InputManager::Update(FrameTime);
-    EXPECT_EQ(EdgesOf(GLFW_KEY_Q), DownEdge);
+    ASSERT_EQ(EdgesOf(GLFW_KEY_R), DownEdge);
+    InputManager::AddKeyToWatch(GLFW_KEY_R);
+    EXPECT_EQ(EdgesOf(GLFW_KEY_R), NoEdge);
+
+    ASSERT_TRUE(window.key(XK_e, GLFW_KEY_E, false));
     InputManager::Update(FrameTime);
-    EXPECT_EQ(EdgesOf(GLFW_KEY_Q), NoEdge);
+    ASSERT_EQ(EdgesOf(GLFW_KEY_E), UpEdge);
+    InputManager::AddKeyToWatch(GLFW_KEY_E);
+    EXPECT_EQ(EdgesOf(GLFW_KEY_E), NoEdge);
+    ASSERT_TRUE(window.key(XK_r, GLFW_KEY_R, false));
 }
 
 // The second pass over the same code overwrites the first one's edges.

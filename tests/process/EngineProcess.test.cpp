@@ -98,6 +98,38 @@ TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
     }
 }
 
+// A driver that offers less than OpenGL 3.3 core gets no context, and GLFW goes down again; one
+// that offers 3.3 and no more is enough. Mesa's MESA_GL_VERSION_OVERRIDE plays such a driver.
+TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    const std::string failed = JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window");
+    struct Case
+    {
+        const char* version;
+        bool refused;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"3.3", false, "created 1, window 1, version 3.3, GLFW up\n"},
+        {"3.2", true, "created 0, window 0, version 0.0, GLFW down\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        ChildProcess program(JX_ENGINE_PROGRAM, {"context"}, {std::string("MESA_GL_VERSION_OVERRIDE=") + c.version});
+        ASSERT_TRUE(program.wait(60)) << program.describe();
+        EXPECT_EQ(program.exitStatus(), 0) << program.describe();
+        // The program's line comes last, after whatever the engine logged.
+        const std::string output = program.output();
+        const std::size_t previous = output.size() > 1 ? output.rfind('\n', output.size() - 2) : std::string::npos;
+        EXPECT_EQ(output.substr(previous == std::string::npos ? 0 : previous + 1), c.line);
+        // The failure is said, and only then.
+        EXPECT_EQ(output.find(failed) != std::string::npos, c.refused) << output;
+        ExpectNoSanitizerReport(program.errors());
+    }
+}
+
 #ifdef JX_SHOWCASE
 // What the engine does where a program meets the outside, every engine program gets: the
 // showcase, which uses the engine as any program would, shows it.

@@ -6,9 +6,11 @@
 //   jx_engine_program screen-shader      a library shader handed to the window, then exit
 //   jx_engine_program shutdown           named objects deleted every way, two engines, then exit
 //   jx_engine_program working-directory  prints the executable's directory
+//   jx_engine_program context            the context alone, up and down; prints what came up
 //   jx_engine_program default-name-taken | default-unlinked-replaced | default-name-taken-chain-restart
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 #include "Core/FileSystem.h"
+#include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
 #include "Core/Window.h"
 #include "OpenGL/Drawables.h"
@@ -19,6 +21,7 @@
 #include "OpenGL/VertexArray.h"
 
 #include <glad/gl.h>
+#include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <functional>
@@ -147,6 +150,22 @@ void main() { FragColor = u_color; }
         return 0;
     }
 
+    // Whether the context came up, with which version, and whether GLFW is up afterwards (it
+    // reports no monitor while down). Fresh for every run: Mesa reads its settings once a process.
+    int ContextOnly()
+    {
+        GLFWwindow* window = nullptr;
+        const bool created = JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64));
+        const int major = window != nullptr ? glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR) : 0;
+        const int minor = window != nullptr ? glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR) : 0;
+        std::printf("created %d, window %d, version %d.%d, GLFW %s\n", created ? 1 : 0, window != nullptr ? 1 : 0,
+                    major, minor, glfwGetPrimaryMonitor() != nullptr ? "up" : "down");
+        std::fflush(stdout);
+        if (created)
+            JX::Context::Destroy();
+        return 0;
+    }
+
     void ReportGlCallAtExit(...)
     {
         std::printf("GL call at exit\n");
@@ -198,11 +217,13 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return status;
     }
+    if (mode == "context")
+        return ContextOnly();
     if (mode == "working-directory")
     {
         std::printf("%s\n", JX::FileSystem::GetWorkingDirectory().c_str());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s screen-shader|shutdown|working-directory\n", argv[0]);
+    std::fprintf(stderr, "usage: %s screen-shader|shutdown|working-directory|context|...\n", argv[0]);
     return 2;
 }

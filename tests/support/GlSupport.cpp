@@ -20,6 +20,18 @@
 #include <type_traits>
 #include <utility>
 
+// AddressSanitizer's leak checker, where the build has it (gcc says so one way, clang another).
+#if defined(__SANITIZE_ADDRESS__)
+#define JX_TEST_LEAK_CHECK
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JX_TEST_LEAK_CHECK
+#endif
+#endif
+#ifdef JX_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace JXTest
 {
     const char* const NoDisplayMessage =
@@ -170,6 +182,15 @@ namespace JXTest
     void KeepGlLibrariesLoaded()
     {
         JX::Detail::KeepLoadedLibrariesLoaded();
+    }
+
+    bool FindsLeaks()
+    {
+#ifdef JX_TEST_LEAK_CHECK
+        return __lsan_do_recoverable_leak_check() != 0;
+#else
+        return false;
+#endif
     }
 
     bool HasDisplay()

@@ -36,6 +36,11 @@ namespace JXTest
     // JX::Context::Create (or Window::CreateWindow) in tests that make their own.
     void KeepGlLibrariesLoaded();
 
+    // In a build with AddressSanitizer: runs LeakSanitizer's check now (its report goes to
+    // standard error) and tells whether it found a leak. Elsewhere false. For a forked child that
+    // ends with _exit, which skips the check LeakSanitizer makes at exit.
+    bool FindsLeaks();
+
     // ---------------------------------------------------------------------------------------
     // Fixtures. A test without a display fails with a message saying how to run it; it is
     // never skipped silently.

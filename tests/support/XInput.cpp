@@ -92,7 +92,8 @@ namespace JXTest
         XCloseDisplay(m_Display);
     }
 
-    XInput::WindowId XInput::findWindow(const std::string& title, double timeoutSeconds)
+    XInput::WindowId XInput::findWindow(const std::string& title, double timeoutSeconds,
+                                        const std::function<bool()>& worthWaiting)
     {
         if (!m_Display)
             return 0;
@@ -105,7 +106,7 @@ namespace JXTest
             const Window found = FindNamed(m_Display, DefaultRootWindow(m_Display), title);
             XSync(m_Display, False);
             XSetErrorHandler(previous);
-            if (found || Clock::now() > deadline)
+            if (found || Clock::now() > deadline || (worthWaiting && !worthWaiting()))
                 return found;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -42,9 +42,12 @@ namespace JXTest
 
         bool isOpen() const { return m_Display != nullptr; }
 
-        // A window whose name (title) is `title`, searched depth-first from the root; 0 if none.
+        // A window whose name (title) is `title`, searched depth-first from the root; 0 if none
+        // appeared in time, or as soon as `worthWaiting` (when given) says false: pass the
+        // running() of the process expected to open it.
         // Meant for windows of other processes (the emulator in an end-to-end test).
-        WindowId findWindow(const std::string& title, double timeoutSeconds = 5.0);
+        WindowId findWindow(const std::string& title, double timeoutSeconds = 5.0,
+                            const std::function<bool()>& worthWaiting = nullptr);
 
         // Waits until the window is viewable, raises it and gives it the input focus.
         // False if it did not become viewable in time or the server refused the focus.

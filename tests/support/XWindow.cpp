@@ -7,7 +7,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace JXTest
 {
@@ -118,6 +120,60 @@ namespace JXTest
         const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
         XSync(display, False);
         return sent != 0 && !ErrorSeen;
+    }
+
+    bool IsShown(unsigned long window)
+    {
+        Connection connection;
+        XWindowAttributes attributes{};
+        return connection.get() && XGetWindowAttributes(connection.get(), window, &attributes) &&
+               attributes.map_state == IsViewable;
+    }
+
+    WindowManagerStandIn::WindowManagerStandIn(unsigned long window)
+        : m_Display(XOpenDisplay(nullptr)), m_Window(window)
+    {
+        // Structure events of the root's children, the iconify request among them: a window
+        // manager also selects the redirection, which a test must not take from the server.
+        if (m_Display)
+        {
+            XSelectInput(m_Display, DefaultRootWindow(m_Display), SubstructureNotifyMask);
+            XSync(m_Display, False);
+        }
+    }
+
+    WindowManagerStandIn::~WindowManagerStandIn()
+    {
+        if (m_Display)
+            XCloseDisplay(m_Display);
+    }
+
+    bool WindowManagerStandIn::iconifyWhenAsked(double seconds)
+    {
+        if (!m_Display)
+            return false;
+        const Atom changeState = XInternAtom(m_Display, "WM_CHANGE_STATE", False);
+        const Atom state = XInternAtom(m_Display, "WM_STATE", False);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do
+        {
+            while (XPending(m_Display) > 0)
+            {
+                XEvent event{};
+                XNextEvent(m_Display, &event);
+                if (event.type != ClientMessage || event.xclient.window != m_Window ||
+                    event.xclient.message_type != changeState || event.xclient.data.l[0] != IconicState)
+                    continue;
+                XUnmapWindow(m_Display, m_Window);
+                const long iconic[2] = {IconicState, None};
+                XChangeProperty(m_Display, m_Window, state, state, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(iconic), 2);
+                XSync(m_Display, False);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     void SavePpm(const WindowImage& image, const std::string& path)

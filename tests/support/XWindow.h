@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace JXTest
 {
     // Pixels of a window as the X server shows them, rows from the top, 0xRRGGBB each.
@@ -30,4 +32,33 @@ namespace JXTest
 
     // Writes an image as a binary PPM file, to look at a failing comparison.
     void SavePpm(const WindowImage& image, const std::string& path);
+
+    // Whether the window is mapped and shown (viewable); false when it is gone.
+    bool IsShown(unsigned long window);
+
+    // Stands in for a window manager, which Xvfb lacks, for one window's iconify requests. A
+    // client asks for iconification with a WM_CHANGE_STATE message to the root window, which
+    // only reaches a window manager; this one answers as one does: it unmaps the window and marks
+    // it iconic (WM_STATE), which is what GLFW's iconified attribute reads. Nothing else of the
+    // server is touched, so tests beside it on the same server are not disturbed.
+    class WindowManagerStandIn
+    {
+    public:
+        // Listens from now on for requests about `window`; isOpen() tells whether it can.
+        explicit WindowManagerStandIn(unsigned long window);
+        ~WindowManagerStandIn();
+
+        WindowManagerStandIn(const WindowManagerStandIn&) = delete;
+        WindowManagerStandIn& operator=(const WindowManagerStandIn&) = delete;
+
+        bool isOpen() const { return m_Display != nullptr; }
+
+        // Waits up to `seconds` for a request to iconify the window and carries it out; false
+        // when none came.
+        bool iconifyWhenAsked(double seconds = 5.0);
+
+    private:
+        _XDisplay* m_Display = nullptr; //!< Our own connection, listening on the root window
+        unsigned long m_Window = 0;     //!< The one window it looks after
+    };
 }

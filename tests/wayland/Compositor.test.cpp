@@ -189,8 +189,9 @@ namespace
         }
 
         // Where the compositor shows the top-left corner of the window titled `title`, in its
-        // logical units, as its scene graph says once the window is mapped.
-        ::testing::AssertionResult findWindow(const std::string& title, int& x, int& y) const
+        // logical units, as its scene graph says once the window is mapped. Waits no longer
+        // than `client`, the program that opens it, runs.
+        ::testing::AssertionResult findWindow(const std::string& title, ChildProcess& client, int& x, int& y) const
         {
             const std::string weston = FindOnPath("weston-debug");
             if (weston.empty())
@@ -199,6 +200,9 @@ namespace
             std::string scene;
             const bool found = WaitFor(
                 [&] {
+                    // A client that ended opens no window: nothing more to wait for.
+                    if (!client.running())
+                        return true;
                     // It prints the scene once; it is stopped if it waits for more.
                     ChildProcess debug(weston, {"scene-graph"}, clientEnvironment());
                     debug.waitForOutput(named, 2);
@@ -216,10 +220,11 @@ namespace
                     return true;
                 },
                 StartSeconds);
-            if (found)
+            if (found && client.running())
                 return ::testing::AssertionSuccess();
             return ::testing::AssertionFailure() << "weston shows no window titled " << title << "; its scene:\n"
-                                                 << scene;
+                                                 << scene << "\n"
+                                                 << client.describe();
         }
 
         unsigned long window() const { return m_Window; }
@@ -357,7 +362,7 @@ TEST_P(ChipEightInWeston, ShowsTheWholePictureInItsWindow)
     ChildProcess app(CHIP8_BINARY, {std::string(E2E_PROGRAM_DIR) + "/marks.ch8"}, m_Weston->clientEnvironment());
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(m_Weston->findWindow("Chip8", left, top)) << "chip8's output:\n" << app.output() << app.errors();
+    ASSERT_TRUE(m_Weston->findWindow("Chip8", app, left, top));
 
     WindowImage image;
     ::testing::AssertionResult shows = ::testing::AssertionFailure() << "no picture read back";
@@ -393,10 +398,10 @@ TEST_P(EngineCursorInWeston, MapsThePointerIntoTheWindowAndACanvas)
     const Output& output = GetParam();
     ChildProcess probe(CURSOR_PROBE, {output.resized ? "--resize" : "--width", std::to_string(output.windowWidth)},
                        m_Weston->clientEnvironment());
-    ASSERT_TRUE(probe.waitForOutput("ready\n", StartSeconds)) << probe.output() << probe.errors();
+    ASSERT_TRUE(probe.waitForOutput("ready\n", StartSeconds)) << probe.describe();
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(m_Weston->findWindow("Cursor probe", left, top));
+    ASSERT_TRUE(m_Weston->findWindow("Cursor probe", probe, left, top));
 
     // Points of the window in its own units (those the compositor gives the pointer), and
     // where they lie in the display buffer's 64 x 32 units and in the right-half canvas's

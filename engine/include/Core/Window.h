@@ -174,7 +174,7 @@ namespace JX
         Color m_ClearColor{0, 0, 0, 255};     //!< Display buffer clear colour
         Timer m_Timer;                        //!< Frame timer
         bool m_ShouldKeepAspectRatio = false; //!< Letterbox to the preferred ratio
-        float m_PrefferedAspectRatio = 1.0f;  //!< Width / height of the shown area
+        Vector2u m_PrefferedAspectRatio{};    //!< Width and height whose ratio is shown, exactly
         Vector2i m_lastWindowedPosition{};    //!< Saved before going full screen
         Vector2i m_lastWindowedSize{};        //!< Saved before going full screen
         Rectanglei m_ViewportRect{};          //!< Display area in pixels, origin bottom-left
