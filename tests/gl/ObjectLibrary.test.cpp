@@ -215,8 +215,8 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
     // The name went over whole: deleting the object that had it leaves the new one named.
     JX::Texture* old = JX::ObjectLibrary::CreateTexture("B", JX::Vector2u(2, 2), 4);
     CaptureStdout([&] {
-        shader =
-            JX::ObjectLibrary::CreateShader("B", defaultColoredVertexShaderSource, defaultColoredFragmentShaderSource);
+        shader = JX::ObjectLibrary::CreateShader("B", JX::defaultColoredVertexShaderSource,
+                                                 JX::defaultColoredFragmentShaderSource);
     });
     delete old;
     foundShader = nullptr;
