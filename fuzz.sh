@@ -69,16 +69,16 @@ run_fuzzer() {
   [ -d "$ROOT/fuzz/regressions/$TARGET" ] && dirs+=("$ROOT/fuzz/regressions/$TARGET")
   mkdir -p "$scratch" "$artifacts"
 
-  local options
+  local options environment
   read -ra options < "$BUILD/fuzz/$TARGET.options"
+  mapfile -t environment < "$BUILD/fuzz/environment"
 
   echo "=== fuzzing $TARGET for $seconds s (log: $log) ==="
   # The full log goes to the file; the terminal gets the progress pulses and any error.
   local start=$SECONDS
   set +e
-  LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    "${RUNNER[@]}" "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
+  env "${environment[@]}" "${RUNNER[@]}" "$BUILD/fuzz/$TARGET" "${options[@]}" -max_total_time="$seconds" \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$scratch" "${dirs[@]}" 2>&1 |
     tee "$log" | grep --line-buffered -E '^#[0-9]+[[:space:]]+pulse|^Done|ERROR|^SUMMARY'
   local status=${PIPESTATUS[0]}
   set -e
