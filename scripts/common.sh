@@ -4,7 +4,8 @@
 # Shared by the root scripts: package installation and builds. Source it, don't run it.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS=N in the environment caps the parallel build and test jobs (default: every CPU).
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # What building and running the emulator needs; libgl-dev for <KHR/khrplatform.h>, which the
 # generated loader's header includes; dpkg-dev for dpkg-buildflags, which gives the release

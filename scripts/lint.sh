@@ -65,7 +65,7 @@ EOF
 
   echo "clang-tidy: $(clang-tidy --version | grep -m1 -i 'version')"
   export -f tidy_unit
-  if ! printf '%s\n' "${units[@]}" | xargs -P "$(nproc 2>/dev/null || echo 2)" -I{} bash -c 'tidy_unit "$0" "$1"' "$build" {}; then
+  if ! printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc 2>/dev/null || echo 2)}" -I{} bash -c 'tidy_unit "$0" "$1"' "$build" {}; then
     echo "clang-tidy found the above (.clang-tidy says which checks run and why some do not)."
     exit 1
   fi
