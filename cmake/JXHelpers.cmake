@@ -14,7 +14,8 @@
 set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
-# A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
+# A GoogleTest executable registered with ctest, one ctest test (and process) per TEST(). It links
+# DEPENDS and GoogleTest's main; the test support's libraries (tests/support) are named in DEPENDS.
 # FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other
 # ctest properties to each of its tests.
 #   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [FIXTURES_REQUIRED fixture]
@@ -22,7 +23,7 @@ set(JX_TEST_ENVIRONMENT
 function(jx_add_test name)
   cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS;FIXTURES_REQUIRED;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
   jx_target_settings(${name})
   set(props ENVIRONMENT "${JX_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
