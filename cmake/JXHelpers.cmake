@@ -57,3 +57,25 @@ function(chip8_add_program target source output)
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
+
+# jx_use_gl_function_list(<target>): GlFunctions.inc on the target's include path, every OpenGL
+# function of the engine's loader as JXTEST_GL_FUNCTION(name), made from glad's header when the
+# loader is made (tests/support/gl/GlFunctionList.cmake).
+function(jx_use_gl_function_list target)
+  set(dir ${PROJECT_BINARY_DIR}/gl_function_list)
+  if(NOT TARGET jx_gl_function_list)
+    get_target_property(glad_dir jx_glad BINARY_DIR)
+    set(header ${glad_dir}/glad/include/glad/gl.h)
+    set(script ${PROJECT_SOURCE_DIR}/tests/support/gl/GlFunctionList.cmake)
+    add_custom_command(OUTPUT ${dir}/GlFunctions.inc
+      COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -DOUTPUT=${dir}/GlFunctions.inc -P ${script}
+      DEPENDS ${header} ${script}
+      COMMENT "Listing the OpenGL functions of glad's loader"
+      VERBATIM)
+    add_custom_target(jx_gl_function_list DEPENDS ${dir}/GlFunctions.inc)
+    # The header is made with the loader, in the engine's directory.
+    add_dependencies(jx_gl_function_list jx_glad)
+  endif()
+  add_dependencies(${target} jx_gl_function_list)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
