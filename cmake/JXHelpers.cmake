@@ -14,6 +14,44 @@
 set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
+# jx_leave_out_tests(<tests> <what is missing> [<Debian package>...]): says that `tests` are not
+# built for want of something, and which packages bring it. Under CHIP8_REQUIRE_ALL_TESTS it is an
+# error instead, reported after the whole configuration has run, so that one run names every
+# missing package.
+function(jx_leave_out_tests tests missing)
+  set(install "")
+  if(ARGN)
+    list(JOIN ARGN " " packages)
+    set(install ": apt-get install ${packages}")
+  endif()
+  if(CHIP8_REQUIRE_ALL_TESTS)
+    message(SEND_ERROR "${tests} cannot be built for want of ${missing}${install} "
+                       "(CHIP8_REQUIRE_ALL_TESTS=OFF leaves them out instead)")
+  else()
+    message(STATUS "${tests} left out for want of ${missing}${install}")
+  endif()
+endfunction()
+
+# jx_find_test_tool(<variable> <program> <package> <tests>): the program's path in `variable`,
+# or, without it, `tests` left out (jx_leave_out_tests) and `variable` false.
+function(jx_find_test_tool variable program package tests)
+  find_program(${variable} ${program})
+  if(NOT ${variable})
+    jx_leave_out_tests("${tests}" "${program}" ${package})
+  endif()
+endfunction()
+
+# Tests that open windows and run as cmake -P scripts: each script starts with
+# tests/support/DisplayCheck.cmake, which ends it where there is no display, with a line that
+# makes ctest count the test skipped; with these arguments (under CHIP8_REQUIRE_ALL_TESTS) it
+# fails instead.
+set(JX_DISPLAY_SCRIPT_ARGS -DJX_REQUIRE_DISPLAY=${CHIP8_REQUIRE_ALL_TESTS})
+# jx_display_script_test(<test>): the label and the skip of such a test.
+function(jx_display_script_test test)
+  set_property(TEST ${test} APPEND PROPERTY LABELS display)
+  set_property(TEST ${test} PROPERTY SKIP_REGULAR_EXPRESSION "Skipped: no display")
+endfunction()
+
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST(). It links
 # DEPENDS and GoogleTest's main; the test support's libraries (tests/support) are named in DEPENDS.
 # FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other

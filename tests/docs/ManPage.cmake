@@ -3,7 +3,8 @@
 
 # The manual page against the README: the same keypad table, the same fixed output lines; and
 # the page itself formats without a warning.
-#   cmake -DMAN_SOURCE=docs/chip8.1.in -DMAN_PAGE=<configured chip8.1> -DREADME=README.md -P ManPage.cmake
+#   cmake -DMAN_SOURCE=docs/chip8.1.in -DMAN_PAGE=<configured chip8.1> -DREADME=README.md [-DGROFF=<groff>]
+#         -P ManPage.cmake
 file(READ ${MAN_SOURCE} man)
 file(READ ${README} readme)
 set(problems)
