@@ -48,8 +48,9 @@ fi
 install_missing googletest libgtest-dev
 echo "=== cmake -S . -B build -DCHIP8_BUILD_TESTS=ON, with GoogleTest and no display ==="
 cmake -S "$ROOT" -B "$WORK/tests" -DCHIP8_BUILD_TESTS=ON 2>&1 | tee "$WORK/tests.log"
-if ! dpkg-query -W -f='${Status}' libx11-dev 2>/dev/null | grep -q "install ok installed"; then
-  grep -q "left out for want of the X development files: apt-get install libx11-dev" "$WORK/tests.log" ||
+# libglfw3-dev brings Xlib's headers, not XTest's.
+if ! dpkg-query -W -f='${Status}' libxtst-dev 2>/dev/null | grep -q "install ok installed"; then
+  grep -q "left out for want of the X development files: apt-get install .*libxtst-dev" "$WORK/tests.log" ||
     fail "the configuration did not name the X development packages of the tests it left out"
 fi
 cmake --build "$WORK/tests" -j "$JOBS"
