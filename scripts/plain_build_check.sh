@@ -56,7 +56,8 @@ fi
 cmake --build "$WORK/tests" -j "$JOBS"
 # The machine's, the core's and the harness's tests are there and pass.
 for suite in Instructions Image ChildProcess; do
-  (cd "$WORK/tests" && ctest -N -R "^$suite\\.") | grep -q "Test *#" || fail "no $suite tests were configured"
+  listed="$(cd "$WORK/tests" && ctest -N -R "^$suite\\.")"
+  grep -q "Test *#" <<<"$listed" || fail "no $suite tests were configured"
 done
 if ! env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$WORK/tests" -j "$JOBS" --output-on-failure; then
   fail "ctest"
