@@ -97,6 +97,42 @@ TEST(FileSystem, ReadFileTakesAbsolutePathsAsTheyStand)
     std::filesystem::remove(directory);
 }
 
+// An absolute path names its file whatever `absolutePath` says: the executable's directory in
+// front of it would name one that does not exist. Both readers, from a directory that is not the
+// executable's, with the current directory elsewhere as well.
+TEST(FileSystem, BothReadersTakeAnAbsolutePathAsItStands)
+{
+    JXTest::ScratchDirectory scratch("jx-fs-absolute");
+    ASSERT_FALSE(scratch.path().empty());
+    ASSERT_NE(scratch.path() + "/", FileSystem::GetWorkingDirectory());
+    const std::string text = scratch.write("absolute.frag", SampleText);
+    const std::string png = scratch.path("absolute.png");
+    ASSERT_TRUE(JXTest::WritePng(png, 2, 1, 3, {1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(chdir("/"), 0);
+
+    for (const bool absolutePath : {false, true})
+    {
+        SCOPED_TRACE(absolutePath ? "absolutePath true" : "absolutePath false");
+        std::string contents;
+        unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        bool textRead = false;
+        bool imageRead = false;
+        const std::string output = JXTest::CaptureStdout([&] {
+            textRead = FileSystem::ReadFile(text, contents, absolutePath);
+            imageRead = FileSystem::ReadImage(png, data, width, height, channels, false, absolutePath);
+        });
+        EXPECT_EQ(output, "");
+        EXPECT_TRUE(textRead);
+        EXPECT_EQ(contents, SampleText);
+        ASSERT_TRUE(imageRead);
+        EXPECT_EQ(std::vector<unsigned char>(data, data + 6), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+        std::free(data);
+    }
+}
+
 TEST(FileSystem, ReadFileOfAnEmptyFileGivesEmptyContents)
 {
     JXTest::ScopedFile file(FileSystem::GetWorkingDirectory() + "FileSystem.empty.txt");
@@ -153,6 +189,8 @@ TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
     const Row rows[] = {
         {"missing relative", "missing.txt", false, directory + "missing.txt"},
         {"missing absolute", "/nonexistent/missing.txt", true, "/nonexistent/missing.txt"},
+        // The line names the path tried: the absolute path itself, nothing in front.
+        {"missing absolute, given as relative", "/nonexistent/missing.txt", false, "/nonexistent/missing.txt"},
         // A directory opens without error; reading it must still fail cleanly.
         {"directory", "/tmp", true, "/tmp"},
     };
@@ -230,6 +268,7 @@ TEST(FileSystem, ReadImageFailuresLogAndGiveNoPixels)
         {"missing", "missing.png", false, directory + "missing.png"},
         {"not an image", "FileSystem.not-an-image.png", false, text.path()},
         {"missing absolute", "/nonexistent/x.png", true, "/nonexistent/x.png"},
+        {"missing absolute, given as relative", "/nonexistent/x.png", false, "/nonexistent/x.png"},
     };
     for (const Row& row : rows)
     {
