@@ -5,6 +5,9 @@
 
 #include "chip8.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace
 {
     constexpr unsigned int ICON_GRID = 16;
@@ -20,29 +23,33 @@ namespace
     constexpr unsigned int GLYPH_ROWS = 5;
     constexpr unsigned int GLYPH_COLUMNS = 4;
 
+    // Whether the grid cell in `column` and `row` (from the top) is white.
+    bool IconCellLit(unsigned int column, unsigned int row)
+    {
+        for (const IconGlyph& glyph : ICON_GLYPHS)
+        {
+            if (row < ICON_GLYPH_TOP || row >= ICON_GLYPH_TOP + GLYPH_ROWS || column < glyph.left ||
+                column >= glyph.left + GLYPH_COLUMNS)
+                continue;
+            // A glyph's row is the high nibble of its byte, leftmost pixel in the top bit.
+            const unsigned char bits = CHIP8_FONTSET[glyph.digit * GLYPH_ROWS + (row - ICON_GLYPH_TOP)];
+            return (bits & (0x80u >> (column - glyph.left))) != 0;
+        }
+        return false;
+    }
+
     // One icon of `size` pixels square, every grid cell a square of size / 16 pixels.
     JX::Image IconImage(unsigned int size)
     {
         const unsigned int cell = size / ICON_GRID;
-        std::vector<unsigned char> rgb(static_cast<std::size_t>(size) * size * 3, 0);
-        for (const IconGlyph& glyph : ICON_GLYPHS)
+        std::vector<unsigned char> rgb;
+        rgb.reserve(std::size_t{size} * size * 3);
+        for (unsigned int y = 0; y < size; ++y)
         {
-            for (unsigned int row = 0; row < GLYPH_ROWS; ++row)
+            for (unsigned int x = 0; x < size; ++x)
             {
-                // A glyph's row is the high nibble of its byte, leftmost pixel in the top bit.
-                const unsigned char bits = CHIP8_FONTSET[glyph.digit * GLYPH_ROWS + row];
-                for (unsigned int column = 0; column < GLYPH_COLUMNS; ++column)
-                {
-                    if ((bits & (0x80u >> column)) == 0)
-                        continue;
-                    for (unsigned int y = 0; y < cell; ++y)
-                    {
-                        const std::size_t line = static_cast<std::size_t>((ICON_GLYPH_TOP + row) * cell + y) * size;
-                        const std::size_t first = line + (glyph.left + column) * cell;
-                        for (std::size_t x = first; x < first + cell; ++x)
-                            rgb[x * 3] = rgb[x * 3 + 1] = rgb[x * 3 + 2] = 255;
-                    }
-                }
+                const unsigned char value = IconCellLit(x / cell, y / cell) ? 255 : 0;
+                rgb.insert(rgb.end(), {value, value, value});
             }
         }
         return JX::Image(rgb, size, size, 3);
