@@ -106,7 +106,7 @@ namespace UserCode
     inline void NameTheWindow(JX::Window& window)
     {
         JX::Window::SetApplicationId("org.example.Game");
-        window.setIcon(std::vector<JX::Image>{WhitePixel(), WhitePixel()});
+        window.setIcon({WhitePixel(), WhitePixel(), WhitePixel()});
         window.setIcon(WhitePixel());
     }
 
