@@ -1,0 +1,82 @@
+# SPDX-FileCopyrightText: 2026 Chip8 developers
+# SPDX-License-Identifier: MIT
+
+# Configures the engine's directory on its own, as a parent's add_subdirectory would, with one
+# build dependency hidden at a time, and expects the configuration to stop with a message that
+# names the Debian package to install.
+#   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -P MissingPackages.cmake
+file(REMOVE_RECURSE ${WORK})
+
+# <name>|<Debian package>|<what hides it: cmake options, or ENV:NAME=value>
+set(cases
+  "GLFW|libglfw3-dev|-DCMAKE_DISABLE_FIND_PACKAGE_glfw3=ON"
+  "glm|libglm-dev|-DCMAKE_DISABLE_FIND_PACKAGE_glm=ON"
+  "pkg-config|pkgconf|-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON"
+  "stb|libstb-dev|ENV:PKG_CONFIG_LIBDIR=${WORK}/no-modules")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 package)
+  list(GET case 2 hide)
+  set(environment)
+  set(options)
+  if(hide MATCHES "^ENV:(.*)$")
+    set(environment ${CMAKE_MATCH_1})
+  else()
+    set(options ${hide})
+  endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${environment}
+            ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/${name} ${options}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "Without ${name} the engine configured:\n${out}${err}")
+  endif()
+  # CMake wraps a message's lines.
+  string(REGEX REPLACE "[ \n]+" " " flat "${err}")
+  string(FIND "${flat}" "apt-get install ${package}" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "Without ${name} the configuration does not name ${package}:\n${err}")
+  endif()
+  message(STATUS "Without ${name}: \"apt-get install ${package}\"")
+endforeach()
+
+# <KHR/khrplatform.h> and glad's generator lie in the system's own paths, which cannot be taken
+# from one search alone: these configurations search none of them, and are given everything else
+# that a first, complete configuration found.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/everything
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The engine does not configure with all its dependencies:\n${out}${err}")
+endif()
+set(found CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_MAKE_PROGRAM glfw3_DIR glm_DIR PKG_CONFIG_EXECUTABLE
+  JX_KHRPLATFORM_INCLUDE_DIR GLAD_EXECUTABLE)
+set(given)
+foreach(variable IN LISTS found)
+  file(STRINGS ${WORK}/everything/CMakeCache.txt line REGEX "^${variable}:[A-Z]+=")
+  string(REGEX REPLACE "^[^=]*=" "" value "${line}")
+  if(value STREQUAL "" OR value MATCHES "NOTFOUND$")
+    message(FATAL_ERROR "The complete configuration left ${variable} unset: ${line}")
+  endif()
+  list(APPEND given -D${variable}=${value})
+endforeach()
+set(no_system_paths -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF)
+foreach(case "<KHR/khrplatform.h>|libgl-dev|JX_KHRPLATFORM_INCLUDE_DIR" "glad|python3-glad|GLAD_EXECUTABLE")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 package)
+  list(GET case 2 variable)
+  set(options ${given})
+  list(FILTER options EXCLUDE REGEX "^-D${variable}=")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/${variable} ${options} ${no_system_paths}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "Without ${name} the engine configured:\n${out}${err}")
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " flat "${err}")
+  string(FIND "${flat}" "apt-get install ${package}" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "Without ${name} the configuration does not name ${package}:\n${err}")
+  endif()
+  message(STATUS "Without ${name}: \"apt-get install ${package}\"")
+endforeach()
