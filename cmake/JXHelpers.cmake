@@ -43,9 +43,8 @@ endfunction()
 
 # Tests that open windows and run as cmake -P scripts: each script starts with
 # tests/support/DisplayCheck.cmake, which ends it where there is no display, with a line that
-# makes ctest count the test skipped; with these arguments (under CHIP8_REQUIRE_ALL_TESTS) it
-# fails instead.
-set(JX_DISPLAY_SCRIPT_ARGS -DJX_REQUIRE_DISPLAY=${CHIP8_REQUIRE_ALL_TESTS})
+# makes ctest count the test skipped; given JX_DISPLAY_SCRIPT_ARGS (set with the options: under
+# CHIP8_REQUIRE_ALL_TESTS) it fails instead.
 # jx_display_script_test(<test>): the label and the skip of such a test.
 function(jx_display_script_test test)
   set_property(TEST ${test} APPEND PROPERTY LABELS display)
