@@ -186,6 +186,9 @@ CHIP-8 program images (*.ch8) from the desktop.")
 # driver only at run time, so those are stated: without them no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
+# notify-send, with which the desktop entry's launcher reports a launch that failed; without it
+# the session's log alone has the reason.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libnotify-bin")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libjx-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE chip8)
