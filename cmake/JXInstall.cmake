@@ -68,6 +68,7 @@ if(TARGET chip8)
   set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
   set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
   set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
+  set(CHIP8_MAN_DIAGNOSTICS ${CMAKE_INSTALL_FULL_DATADIR}/chip8/chip8-diagnostics.sed)
   configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
   jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
   install(FILES ${JX_GZIP_DIR}/chip8.1.gz
