@@ -461,3 +461,19 @@ TEST(DiagnosticsFilter, PassesWhatMattersOnceAndNamesTheFirstError)
         EXPECT_EQ(filter.output(), c.firstError);
     }
 }
+
+// Started with standard error closed, the launcher still reports, and its filter still reads:
+// bash reads the script from descriptor 2 then, where nothing can be written.
+TEST_F(DesktopEntry, ReportsAFailedLaunchStartedWithStandardErrorClosed)
+{
+    const std::string missing = m_Scratch.path("gone.ch8");
+    const std::vector<std::string> command = ExpandExec(m_Exec, missing);
+    ASSERT_FALSE(command.empty());
+    std::vector<std::string> arguments = {"-c", "exec \"$@\" 2>&-", "sh"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    m_App = std::make_unique<ChildProcess>("/bin/sh", arguments, m_Environment);
+    ASSERT_TRUE(m_App->wait(StartSeconds)) << "the launch should end by itself";
+    EXPECT_EQ(m_App->exitStatus(), 1);
+    EXPECT_EQ(notifications(), (std::vector<std::vector<std::string>>{
+                                   Notification("gone.ch8", "Failed to open ROM from path: " + missing)}));
+}
