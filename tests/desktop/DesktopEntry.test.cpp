@@ -127,7 +127,11 @@ namespace
         return command;
     }
 
-    // The child of `parent` named `name`, once it runs; 0 if none appears within `seconds`.
+    std::vector<std::string> CommandLine(pid_t pid);
+
+    // The child of `parent` named `name`, once it runs; 0 if none appears within `seconds`. A
+    // process in the middle of its exec has its new name but not yet its arguments: it counts
+    // once it has them.
     pid_t ChildNamed(pid_t parent, const std::string& name, double seconds)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -140,7 +144,7 @@ namespace
             {
                 std::string comm;
                 std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), comm);
-                if (comm == name)
+                if (comm == name && !CommandLine(child).empty())
                     return child;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
