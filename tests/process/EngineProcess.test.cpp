@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -111,8 +112,9 @@ TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
         std::string line;
     };
     const Case cases[] = {
-        {"3.3", false, "created 1, window 1, version 3.3, GLFW up\n"},
-        {"3.2", true, "created 0, window 0, version 0.0, GLFW down\n"},
+        {"3.3", false, "created 1, window 1, version 3.3, GLFW up\nprogram heard 0 errors, callback back\n"},
+        // The program hears GLX's refusal, and then, on its own, the monitor it asks of GLFW down.
+        {"3.2", true, "created 0, window 0, version 0.0, GLFW down\nprogram heard 2 errors, callback back\n"},
     };
     for (const Case& c : cases)
     {
@@ -120,13 +122,65 @@ TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
         ChildProcess program(JX_ENGINE_PROGRAM, {"context"}, {std::string("MESA_GL_VERSION_OVERRIDE=") + c.version});
         ASSERT_TRUE(program.wait(60)) << program.describe();
         EXPECT_EQ(program.exitStatus(), 0) << program.describe();
-        // The program's line comes last, after whatever the engine logged.
+        // The program's lines come last, after whatever the engine logged.
         const std::string output = program.output();
-        const std::size_t previous = output.size() > 1 ? output.rfind('\n', output.size() - 2) : std::string::npos;
-        EXPECT_EQ(output.substr(previous == std::string::npos ? 0 : previous + 1), c.line);
+        EXPECT_EQ(output.substr(output.size() - std::min(output.size(), c.line.size())), c.line) << output;
         // The failure is said, and only then.
         EXPECT_EQ(output.find(failed) != std::string::npos, c.refused) << output;
         ExpectNoSanitizerReport(program.errors());
+    }
+}
+
+// A SIGTERM the moment the window exists, before the engine is all up, is a close request like
+// any later one: the program's loop ends, it shuts down its own way, then ends by the signal.
+TEST(EngineProcess, ASignalAsTheWindowAppearsClosesItAsAnyOther)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    ChildProcess program(JX_ENGINE_PROGRAM, {"signal-at-creation"});
+    ASSERT_TRUE(program.wait(60)) << program.describe();
+    EXPECT_EQ(program.exitStatus(), 128 + SIGTERM) << program.describe();
+    const std::string output = program.output();
+    EXPECT_NE(output.find(JXTest::LogLine("INFO", "Application", "Shutting down application...")), std::string::npos)
+        << output;
+    EXPECT_EQ(program.errors(), "");
+}
+
+// The signal that closed one window neither closes the next nor ends the program that opened
+// it: RaiseCloseSignal after the second window answers for that window, which its own request
+// closed.
+TEST(EngineProcess, ASignalClosesOnlyTheWindowItCameTo)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    ChildProcess program(JX_ENGINE_PROGRAM, {"signal-then-window"});
+    ASSERT_TRUE(program.wait(60)) << program.describe();
+    EXPECT_EQ(program.exitStatus(), 0) << program.describe();
+    const std::string output = program.output();
+    const std::size_t first = output.find("first window closing: 1\n");
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_NE(output.find("second window closing: 0\n", first), std::string::npos) << output;
+    EXPECT_NE(output.find(JXTest::LogLine("INFO", "Application", "Shutting down application...")), std::string::npos)
+        << output;
+    EXPECT_EQ(program.errors(), "");
+}
+
+// A program that opens no window keeps its standard descriptors as it was started with them:
+// the engine opens closed ones only when it makes a window.
+TEST(EngineProcess, WithoutAWindowClosedDescriptorsStayClosed)
+{
+    for (const std::vector<int>& closed : {std::vector<int>{0}, std::vector<int>{0, 2}})
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        ChildProcess program("/bin/sh", JXTest::ThroughShell(redirections, JX_ENGINE_PROGRAM, {"no-window"}));
+        ASSERT_TRUE(program.wait(60)) << program.describe();
+        EXPECT_EQ(program.exitStatus(), 0) << program.describe();
+        std::string expected = "closed:";
+        for (const int descriptor : closed)
+            expected += " " + std::to_string(descriptor);
+        const std::string output = program.output();
+        EXPECT_NE(output.find(expected + "\n"), std::string::npos) << output;
     }
 }
 
