@@ -165,6 +165,25 @@ TEST(EngineProcess, ASignalClosesOnlyTheWindowItCameTo)
     EXPECT_EQ(program.errors(), "");
 }
 
+// A window that could not be made leaves the stop signals as the program had them, and a
+// signal that came meanwhile, which would have closed it, ends the program as it would have
+// without the engine.
+TEST(EngineProcess, ARefusedWindowLeavesTheStopSignalsAsTheyWere)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::UseDefaultStopSignals();
+    const std::string refused = JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window");
+    ChildProcess program(JX_ENGINE_PROGRAM, {"refused-window"});
+    ASSERT_TRUE(program.wait(60)) << program.describe();
+    EXPECT_EQ(program.exitStatus(), 0) << program.describe();
+    EXPECT_EQ(program.output(), refused + "window 0, stop signals at their default: 3\n");
+
+    ChildProcess signalled(JX_ENGINE_PROGRAM, {"signal-at-refused-window"});
+    ASSERT_TRUE(signalled.wait(60)) << signalled.describe();
+    EXPECT_EQ(signalled.exitStatus(), 128 + SIGTERM) << signalled.describe();
+    EXPECT_EQ(signalled.output(), refused);
+}
+
 // A program that opens no window keeps its standard descriptors as it was started with them:
 // the engine opens closed ones only when it makes a window.
 TEST(EngineProcess, WithoutAWindowClosedDescriptorsStayClosed)

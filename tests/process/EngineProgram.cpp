@@ -12,6 +12,8 @@
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 //   jx_engine_program signal-at-creation  SIGTERM the moment the window exists, then a normal shutdown
 //   jx_engine_program signal-then-window  SIGINT closes a window, a second one opens and closes
+//   jx_engine_program refused-window | signal-at-refused-window   GLFW refuses the window (after
+//                     a SIGTERM); prints how the stop signals are left
 //   jx_engine_program no-window           logs and finds its directory without a window; prints which
 //                                         standard descriptors are closed
 #include "Core/FileSystem.h"
@@ -43,6 +45,8 @@ namespace
 {
     // Set: the next window GLFW makes gets SIGTERM as soon as it exists (mapped, on X11).
     bool SignalAtCreation = false;
+    // Set: the window GLFW made is destroyed again and reported as refused, as a driver may.
+    bool RefuseWindow = false;
 }
 
 // GLFW is a shared library, so this definition takes the engine's window creation.
@@ -54,6 +58,11 @@ extern "C" GLFWwindow* glfwCreateWindow(int width, int height, const char* title
     GLFWwindow* window = Real(width, height, title, monitor, share);
     if (window != nullptr && SignalAtCreation)
         std::raise(SIGTERM);
+    if (window != nullptr && RefuseWindow)
+    {
+        glfwDestroyWindow(window);
+        window = nullptr;
+    }
     return window;
 }
 
@@ -219,6 +228,22 @@ void main() { FragColor = u_color; }
         return 0;
     }
 
+    // After a refused window the stop signals are as the program had them: at their default.
+    int RefusedWindow()
+    {
+        RefuseWindow = true;
+        const bool created = StartEngine() != nullptr;
+        int defaults = 0;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        {
+            struct sigaction current = {};
+            sigaction(signal, nullptr, &current);
+            defaults += current.sa_handler == SIG_DFL ? 1 : 0;
+        }
+        std::printf("window %d, stop signals at their default: %d\n", created ? 1 : 0, defaults);
+        return 0;
+    }
+
     int SignalThenWindow()
     {
         JX::Window* window = StartEngine();
@@ -310,6 +335,13 @@ int main(int argc, char** argv)
     {
         SignalAtCreation = true;
         return RunUntilClosed(StartEngine());
+    }
+    if (mode == "refused-window")
+        return RefusedWindow();
+    if (mode == "signal-at-refused-window")
+    {
+        SignalAtCreation = true;
+        return RefusedWindow();
     }
     if (mode == "signal-then-window")
         return SignalThenWindow();
