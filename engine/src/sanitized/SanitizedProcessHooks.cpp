@@ -6,7 +6,7 @@
 // LeakSanitizer can no longer tell whose allocations it finds and reports the driver's own data
 // as leaked from an unknown module. Libraries stay mapped until exit instead, where the
 // suppressions can name them.
-#include "ProcessHooks.h"
+#include "../ProcessHooks.h"
 
 #include <dlfcn.h>
 #include <link.h>
