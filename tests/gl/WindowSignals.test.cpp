@@ -64,31 +64,22 @@ namespace
     };
 }
 
-// A signal closes the window it came to; deleting that window spends the request, so a window
-// created afterwards opens as any other, and a signal closes it in turn.
+// A signal closes the window it came to; deleting that window spends the request, so each
+// window created afterwards opens as any other, until a signal closes it in turn.
 TEST_F(WindowSignals, AStopRequestClosesOnlyTheWindowItCameTo)
 {
-    JX::Window* window = CreateWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(std::raise(SIGINT), 0);
-    window->update();
-    EXPECT_TRUE(window->getShouldClose());
-    delete window;
-
-    window = CreateWindow();
-    ASSERT_NE(window, nullptr);
-    window->update();
-    EXPECT_FALSE(window->getShouldClose()) << "the first window's request closed the second";
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    window->update();
-    EXPECT_TRUE(window->getShouldClose());
-    delete window;
-    // The request of the window deleted last is the one RaiseCloseSignal would act on: a window
-    // created now starts without it and answers only for itself.
-    window = CreateWindow();
-    ASSERT_NE(window, nullptr);
-    window->update();
-    EXPECT_FALSE(window->getShouldClose());
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        JX::Window* window = CreateWindow();
+        ASSERT_NE(window, nullptr);
+        window->update();
+        EXPECT_FALSE(window->getShouldClose()) << "the previous window's request closed this one";
+        ASSERT_EQ(std::raise(signal), 0);
+        window->update();
+        EXPECT_TRUE(window->getShouldClose());
+        delete window;
+    }
 }
 
 // While a window lives the engine takes each stop signal the program left at its default, and

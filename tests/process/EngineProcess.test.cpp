@@ -31,6 +31,20 @@ namespace
             EXPECT_EQ(errors.find(marker), std::string::npos) << errors;
     }
 
+    // Runs the engine program in `mode` with the stop signals at their default, checks that it
+    // ended with `status` and wrote nothing to standard error, and returns its standard output.
+    std::string RunWithStatus(const std::string& mode, int status)
+    {
+        JXTest::UseDefaultStopSignals();
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        EXPECT_TRUE(program.wait(60)) << program.describe();
+        EXPECT_EQ(program.exitStatus(), status) << program.describe();
+        EXPECT_EQ(program.errors(), "");
+        return program.output();
+    }
+
+    const std::string ShutdownLine = JXTest::LogLine("INFO", "Application", "Shutting down application...");
+
     // Runs the engine program in `mode` to its end and checks that it ended cleanly: status 0,
     // its "finished" line, no error line, no sanitizer report. Returns its standard output.
     std::string RunToItsEnd(const std::string& mode)
@@ -136,14 +150,8 @@ TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
 TEST(EngineProcess, ASignalAsTheWindowAppearsClosesItAsAnyOther)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    JXTest::UseDefaultStopSignals();
-    ChildProcess program(JX_ENGINE_PROGRAM, {"signal-at-creation"});
-    ASSERT_TRUE(program.wait(60)) << program.describe();
-    EXPECT_EQ(program.exitStatus(), 128 + SIGTERM) << program.describe();
-    const std::string output = program.output();
-    EXPECT_NE(output.find(JXTest::LogLine("INFO", "Application", "Shutting down application...")), std::string::npos)
-        << output;
-    EXPECT_EQ(program.errors(), "");
+    const std::string output = RunWithStatus("signal-at-creation", 128 + SIGTERM);
+    EXPECT_NE(output.find(ShutdownLine), std::string::npos) << output;
 }
 
 // The signal that closed one window neither closes the next nor ends the program that opened
@@ -152,17 +160,11 @@ TEST(EngineProcess, ASignalAsTheWindowAppearsClosesItAsAnyOther)
 TEST(EngineProcess, ASignalClosesOnlyTheWindowItCameTo)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    JXTest::UseDefaultStopSignals();
-    ChildProcess program(JX_ENGINE_PROGRAM, {"signal-then-window"});
-    ASSERT_TRUE(program.wait(60)) << program.describe();
-    EXPECT_EQ(program.exitStatus(), 0) << program.describe();
-    const std::string output = program.output();
+    const std::string output = RunWithStatus("signal-then-window", 0);
     const std::size_t first = output.find("first window closing: 1\n");
     EXPECT_NE(first, std::string::npos) << output;
     EXPECT_NE(output.find("second window closing: 0\n", first), std::string::npos) << output;
-    EXPECT_NE(output.find(JXTest::LogLine("INFO", "Application", "Shutting down application...")), std::string::npos)
-        << output;
-    EXPECT_EQ(program.errors(), "");
+    EXPECT_NE(output.find(ShutdownLine), std::string::npos) << output;
 }
 
 // A window that could not be made leaves the stop signals as the program had them, and a
@@ -171,17 +173,9 @@ TEST(EngineProcess, ASignalClosesOnlyTheWindowItCameTo)
 TEST(EngineProcess, ARefusedWindowLeavesTheStopSignalsAsTheyWere)
 {
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    JXTest::UseDefaultStopSignals();
     const std::string refused = JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window");
-    ChildProcess program(JX_ENGINE_PROGRAM, {"refused-window"});
-    ASSERT_TRUE(program.wait(60)) << program.describe();
-    EXPECT_EQ(program.exitStatus(), 0) << program.describe();
-    EXPECT_EQ(program.output(), refused + "window 0, stop signals at their default: 3\n");
-
-    ChildProcess signalled(JX_ENGINE_PROGRAM, {"signal-at-refused-window"});
-    ASSERT_TRUE(signalled.wait(60)) << signalled.describe();
-    EXPECT_EQ(signalled.exitStatus(), 128 + SIGTERM) << signalled.describe();
-    EXPECT_EQ(signalled.output(), refused);
+    EXPECT_EQ(RunWithStatus("refused-window", 0), refused + "window 0, stop signals at their default: 3\n");
+    EXPECT_EQ(RunWithStatus("signal-at-refused-window", 128 + SIGTERM), refused);
 }
 
 // A program that opens no window keeps its standard descriptors as it was started with them:
