@@ -41,8 +41,7 @@ namespace JX
         std::atomic<int> CloseSignal{0};
         static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
-        // The signal that closed the window deleted last, for RaiseCloseSignal; a new window
-        // starts without one.
+        // The signal that closed the window deleted last (0: none did), for RaiseCloseSignal.
         int ClosedBySignal = 0;
 
         // Which of CloseSignals the engine handles while a window is open.
@@ -127,7 +126,7 @@ namespace JX
 
     void Window::RaiseCloseSignal()
     {
-        const int signal = Instance != nullptr ? CloseSignal.load() : ClosedBySignal;
+        const int signal = ClosedBySignal;
         if (signal == 0)
             return;
         // The default action ends the process without exit's flushing: every line written so
@@ -177,7 +176,6 @@ namespace JX
                             bool keepAspectRatio)
     {
         // In place before the window can appear: a signal from then on is a close request.
-        ClosedBySignal = 0;
         HandleCloseSignals();
         // A failed context leaves GLFW down and no window behind.
         if (!Context::Create(&m_Window, std::move(title), size))

@@ -49,7 +49,7 @@ namespace JX
         /// When SIGINT, SIGTERM or SIGHUP asked the window to close (see getShouldClose), flushes
         /// standard output and ends the process by that signal, so that its parent (a shell) sees
         /// it was stopped by it; returns at once otherwise. Call it after deleting the window: it
-        /// answers for the window deleted last, until another window is created.
+        /// answers for the window deleted last.
         static void RaiseCloseSignal();
 
         /// Display buffer, owned screen shader, object chain, context, in that order.
