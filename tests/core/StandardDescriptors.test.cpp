@@ -34,7 +34,8 @@ namespace
     }
 
     // What the guard did wrong, as bits of an exit status: a closed one not on /dev/null (1), a
-    // descriptor opened or closed beyond the closed ones (2), an open one redirected (4).
+    // descriptor opened or closed beyond the closed ones (2), an open one redirected (4), a
+    // closed one that cannot be both read and written, as each of the three is used (8).
     int GuardFaults(const std::vector<int>& closed)
     {
         std::string targets[3];
@@ -51,6 +52,8 @@ namespace
         {
             if (Target(descriptor) != "/dev/null")
                 faults |= 1;
+            if ((fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDWR)
+                faults |= 8;
             expected.insert(descriptor);
         }
         if (OpenDescriptors() != expected)
