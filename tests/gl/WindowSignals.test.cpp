@@ -24,11 +24,16 @@ namespace
 
     using Handler = void (*)(int);
 
-    Handler CurrentHandler(int signal)
+    struct sigaction CurrentAction(int signal)
     {
         struct sigaction current = {};
         sigaction(signal, nullptr, &current);
-        return current.sa_handler;
+        return current;
+    }
+
+    Handler CurrentHandler(int signal)
+    {
+        return CurrentAction(signal).sa_handler;
     }
 
     void SetHandler(int signal, Handler handler)
@@ -101,11 +106,16 @@ TEST_F(WindowSignals, TakesOnlyTheStopSignalsTheProgramLeftAtTheirDefault)
         {
             SCOPED_TRACE(strsignal(signals[i]));
             const Handler before = states[(i + round) % 3];
-            const Handler during = CurrentHandler(signals[i]);
+            const struct sigaction during = CurrentAction(signals[i]);
             if (before == SIG_DFL)
-                EXPECT_TRUE(during != SIG_DFL && during != SIG_IGN && during != &ProgramHandler);
+            {
+                EXPECT_TRUE(during.sa_handler != SIG_DFL && during.sa_handler != SIG_IGN &&
+                            during.sa_handler != &ProgramHandler);
+                // A write the signal interrupts goes on, so that a trace into a full pipe is not cut.
+                EXPECT_NE(during.sa_flags & SA_RESTART, 0);
+            }
             else
-                EXPECT_EQ(during, before);
+                EXPECT_EQ(during.sa_handler, before);
         }
         delete window;
         for (int i = 0; i < 3; ++i)

@@ -152,6 +152,8 @@ TEST(EngineProcess, ASignalAsTheWindowAppearsClosesItAsAnyOther)
     ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
     const std::string output = RunWithStatus("signal-at-creation", 128 + SIGTERM);
     EXPECT_NE(output.find(ShutdownLine), std::string::npos) << output;
+    // Whatever the program wrote before RaiseCloseSignal is out, also what stdio still held.
+    EXPECT_EQ(output.substr(output.size() - std::min<std::size_t>(output.size(), 7)), "closed\n");
 }
 
 // The signal that closed one window neither closes the next nor ends the program that opened
@@ -176,6 +178,16 @@ TEST(EngineProcess, ARefusedWindowLeavesTheStopSignalsAsTheyWere)
     const std::string refused = JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window");
     EXPECT_EQ(RunWithStatus("refused-window", 0), refused + "window 0, stop signals at their default: 3\n");
     EXPECT_EQ(RunWithStatus("signal-at-refused-window", 128 + SIGTERM), refused);
+}
+
+// A program that hands GLFW the engine's own error callback back gets each error logged once:
+// not a callback that calls itself, nor one the program replaced long ago.
+TEST(EngineProcess, TheEnginesOwnErrorCallbackHandedBackLogsEachErrorOnce)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    EXPECT_EQ(RunWithStatus("engine-callback-handed-back", 0),
+              JXTest::LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
+                  "program heard 0 errors\n");
 }
 
 // A program that opens no window keeps its standard descriptors as it was started with them:

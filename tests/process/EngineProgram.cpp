@@ -12,6 +12,8 @@
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 //   jx_engine_program signal-at-creation  SIGTERM the moment the window exists, then a normal shutdown
 //   jx_engine_program signal-then-window  SIGINT closes a window, a second one opens and closes
+//   jx_engine_program engine-callback-handed-back   the engine's GLFW error callback given back
+//                     to GLFW by the program, then one error
 //   jx_engine_program refused-window | signal-at-refused-window   GLFW refuses the window (after
 //                     a SIGTERM); prints how the stop signals are left
 //   jx_engine_program no-window           logs and finds its directory without a window; prints which
@@ -215,6 +217,28 @@ void main() { FragColor = u_color; }
         return 0;
     }
 
+    void IgnoreError(int, const char*) {}
+
+    // A program that swaps error callbacks around and hands GLFW the engine's own one back (what
+    // it found while the engine was up), then starts the engine again. Here, not in a test
+    // process: should the engine's callback call itself, the output limit ends it.
+    int EngineCallbackHandedBack()
+    {
+        glfwSetErrorCallback(&CountProgramError);
+        GLFWwindow* window = nullptr;
+        if (!JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64)))
+            return 2;
+        const GLFWerrorfun engines = glfwSetErrorCallback(&IgnoreError);
+        JX::Context::Destroy();
+        glfwSetErrorCallback(engines);
+        if (!JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64)))
+            return 2;
+        glfwGetKey(window, -5);
+        JX::Context::Destroy();
+        std::printf("program heard %d errors\n", ProgramErrors);
+        return 0;
+    }
+
     // The main loop of an engine program, to its end: the shutdown line, then the signal if one came.
     int RunUntilClosed(JX::Window* window)
     {
@@ -224,6 +248,8 @@ void main() { FragColor = u_color; }
             window->update();
         JX::Logger::Log("Application", "Shutting down application...", JX::Logger::LOG_INFO);
         delete window;
+        // Left in stdio's buffer: a signal's default action would drop it.
+        std::printf("closed\n");
         JX::Window::RaiseCloseSignal();
         return 0;
     }
@@ -336,6 +362,8 @@ int main(int argc, char** argv)
         SignalAtCreation = true;
         return RunUntilClosed(StartEngine());
     }
+    if (mode == "engine-callback-handed-back")
+        return EngineCallbackHandedBack();
     if (mode == "refused-window")
         return RefusedWindow();
     if (mode == "signal-at-refused-window")
