@@ -8,6 +8,8 @@
 //   jx_engine_program working-directory  prints the executable's directory
 //   jx_engine_program context            the context alone, up and down; prints what came up and
 //                                        what the program's GLFW error callback heard
+//   jx_engine_program load-files IMAGE VERTEX FRAGMENT   an image, a texture and a shader
+//                     from files; prints what loaded
 //   jx_engine_program default-name-taken | default-unlinked-replaced | default-name-taken-chain-restart
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 //   jx_engine_program signal-at-creation  SIGTERM the moment the window exists, then a normal shutdown
@@ -19,6 +21,7 @@
 //   jx_engine_program no-window           logs and finds its directory without a window; prints which
 //                                         standard descriptors are closed
 #include "Core/FileSystem.h"
+#include "Core/Image.h"
 #include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
 #include "Core/Window.h"
@@ -304,6 +307,24 @@ void main() { FragColor = u_color; }
         return 0;
     }
 
+    // The engine's three file readers on the paths given, as a program hands them over.
+    int LoadFiles(const std::string& image, const std::string& vertex, const std::string& fragment)
+    {
+        JX::Window* window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        const JX::Image picture(image, true);
+        JX::Texture* texture = new JX::Texture(image);
+        JX::Shader* shader = new JX::Shader(vertex, fragment);
+        std::printf("image %ux%u, texture %dx%d, shader %s\n", picture.getWidth(), picture.getHeight(),
+                    texture->getWidth(), texture->getHeight(), shader->isValid() ? "valid" : "invalid");
+        std::fflush(stdout);
+        delete shader;
+        delete texture;
+        delete window;
+        return 0;
+    }
+
     void ReportGlCallAtExit(...)
     {
         std::printf("GL call at exit\n");
@@ -357,6 +378,8 @@ int main(int argc, char** argv)
     }
     if (mode == "context")
         return ContextOnly();
+    if (mode == "load-files" && argc == 5)
+        return LoadFiles(argv[2], argv[3], argv[4]);
     if (mode == "signal-at-creation")
     {
         SignalAtCreation = true;

@@ -34,8 +34,10 @@ namespace JX
         /// ("GLFW error 0x00010008: ..."), before the failure it causes, except
         /// GLFW_FEATURE_UNAVAILABLE, what the platform cannot do (a window position on Wayland);
         /// then the error callback the program had set hears it too, and gets it back afterwards.
+        /// `applicationId` names the window to the window system (see Window::SetApplicationId);
+        /// empty leaves GLFW's defaults.
         /// @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
-        static bool Create(GLFWwindow** window, std::string title, Vector2u size);
+        static bool Create(GLFWwindow** window, std::string title, Vector2u size, std::string applicationId = "");
         /// Terminates GLFW, which destroys the window and its context, and gives the program's GLFW
         /// error callback back. Release every GPU object first.
         static void Destroy();
