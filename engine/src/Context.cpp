@@ -50,7 +50,8 @@ namespace JX
         void InstallErrorCallback()
         {
             const GLFWerrorfun previous = glfwSetErrorCallback(&LogGlfwError);
-            // Still the engine's when an earlier start did not go down through Destroy.
+            // The engine's own, when a program handed back to GLFW what it found while the engine
+            // was up: chained to, it would call itself.
             if (previous != &LogGlfwError)
                 ProgramErrorCallback = previous;
         }
