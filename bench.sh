@@ -5,7 +5,9 @@
 # Builds the release build with the benchmarks and prints the emulator's performance figures,
 # each beside its reference measured in the same run, under one X server (Xvfb).
 #   ./bench.sh [--runs N] [--micro]
-# --runs N: medians of N runs (default 5); --micro: then also the hot-path benchmarks.
+#   ./bench.sh --counted
+# --runs N: medians of N runs (default 5); --micro: then also the hot-path benchmarks;
+# --counted: instead, instructions per loop iteration and per redraw, counted by callgrind.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
