@@ -26,13 +26,23 @@ REDRAW_ITERATIONS = 4
 TOTALS = re.compile(rb"^totals:\s+(\d+)\s*$", re.MULTILINE)
 
 
-def instructions(command, iterations, limit, workdir, environment):
-    """Instructions executed by `iterations` iterations of the program's loop."""
+def instructions(command, iterations, limit, workdir, environment, trace):
+    """Instructions executed by `iterations` iterations of the program's loop. With `trace`, the
+    program's standard output must hold it exactly `iterations` times: each iteration ran once."""
     out = os.path.join(workdir, "callgrind.out")
     env = dict(os.environ, LD_PRELOAD=limit, ITERATION_LIMIT=str(iterations), **environment)
-    result = subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=glfwWindowShouldClose",
-                             "--collect-atstart=yes", f"--callgrind-out-file={out}"] + command,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    # A file rather than /dev/null costs the programs the same instructions: only the kernel's
+    # work differs, and callgrind does not count it.
+    printed = os.path.join(workdir, "stdout")
+    with open(printed, "wb") as stdout:
+        result = subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=glfwWindowShouldClose",
+                                 "--collect-atstart=yes", f"--callgrind-out-file={out}"] + command,
+                                stdout=stdout, stderr=subprocess.PIPE, env=env)
+    with open(printed, "rb") as stdout:
+        traces = stdout.read().count(trace) if trace else iterations
+    os.remove(printed)
+    if traces != iterations:
+        sys.exit(f"figures.py: {command[0]} printed {traces} traces in {iterations} iterations")
     dump = out + ".1"  # the limit's dump; the file at exit holds the shutdown
     if result.returncode != 0 or not os.path.exists(dump):
         sys.exit(f"figures.py: callgrind of {command[0]} failed:\n{result.stderr.decode(errors='replace')[-2000:]}")
@@ -46,19 +56,20 @@ def instructions(command, iterations, limit, workdir, environment):
     return int(match.group(1))
 
 
-def per_iteration(command, iterations, limit, workdir, environment=None):
+def per_iteration(command, iterations, limit, workdir, environment=None, trace=None):
     """Instructions of one loop iteration: the runs of N and 2 N iterations, differenced."""
-    once = instructions(command, iterations, limit, workdir, environment or {})
-    twice = instructions(command, 2 * iterations, limit, workdir, environment or {})
+    once = instructions(command, iterations, limit, workdir, environment or {}, trace)
+    twice = instructions(command, 2 * iterations, limit, workdir, environment or {}, trace)
     return (twice - once) / iterations
 
 
-def figures(chip8, idle, floor, redraw, limit):
-    """(chip8, floor) instructions per loop iteration and (engine, plain) per redraw."""
+def figures(chip8, idle, floor, redraw, limit, trace):
+    """(chip8, floor) instructions per loop iteration, each iteration printing `trace`, and
+    (engine, plain) per redraw."""
     with tempfile.TemporaryDirectory(prefix="chip8-counted-") as workdir:
         print("1/2 instructions per loop iteration ...", flush=True)
-        loop = per_iteration([chip8, idle], LOOP_ITERATIONS, limit, workdir)
-        loop_floor = per_iteration([floor], LOOP_ITERATIONS, limit, workdir)
+        loop = per_iteration([chip8, idle], LOOP_ITERATIONS, limit, workdir, trace=trace)
+        loop_floor = per_iteration([floor], LOOP_ITERATIONS, limit, workdir, trace=trace)
         print("2/2 instructions per full-screen redraw ...", flush=True)
         # Rasterising on the main thread: the work is the same, and no thread's share of it
         # depends on how the scheduler ran them.

@@ -201,13 +201,13 @@ def counted_figures(build):
             fail(f"missing {path}: build with CHIP8_BUILD_BENCHMARKS=ON")
     print(f"Instructions counted by callgrind, per iteration: runs of N and 2 N iterations differenced "
           f"(loop: N = {counted.LOOP_ITERATIONS}, redraw: N = {counted.REDRAW_ITERATIONS}).\n")
-    (loop, loop_floor), (engine, plain) = counted.figures(*paths)
+    (loop, loop_floor), (engine, plain) = counted.figures(*paths, TRACE)
     count = lambda v: f"{v:,.1f}"
     print_table([Row("1. instructions per loop iteration, jump", loop, loop_floor, count, "<=", 1.10, "x floor", "", ""),
                  Row("2. instructions per full-screen redraw", engine, plain, count, "<=", 1.03, "x plain GL", "", "")])
     print()
     print("References: 1. floor_loop: one event poll, 17 key reads and the trace per iteration, standard")
-    print("output to /dev/null for both; 2. the same frame straight against GL, in the same process.")
+    print("output to a file for both; 2. the same frame straight against GL, in the same process.")
     print("The loop condition's glfwWindowShouldClose is the limit's, and left out of both counts.")
 
 
