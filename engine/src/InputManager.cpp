@@ -17,16 +17,8 @@ namespace JX
         Logger::Log("InputManager", "Window handle not set!", Logger::LOG_ERROR);
     }
 
-    // map[code], through the entry of the latest question: the map's elements stay where they
-    // are when it grows, and only Reset erases them, with `recent`. The look-up is out of line,
-    // so the hit needs no stack frame.
-    bool InputManager::Recall(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code)
-    {
-        if (recent.value == nullptr || recent.code != code)
-            LookUp(recent, map, code);
-        return *recent.value;
-    }
-
+    // map[code] for Recall, which answers through it from then on: the map's elements stay where
+    // they are when it grows, and only Reset erases them, with `recent`.
     void InputManager::LookUp(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code)
     {
         recent = RecentLookUp{code, &map[code]};
@@ -108,16 +100,6 @@ namespace JX
         // NOTE: a mode switch can move the cursor without a cursor event (leaving the disabled
         // mode puts the pointer back where it was), so the record is taken anew.
         glfwGetCursorPos(window, &State.CursorPosition.x, &State.CursorPosition.y);
-    }
-
-    bool InputManager::GetKeyDown(int code)
-    {
-        return Recall(State.RecentDown, State.WatchedKeysDown, code);
-    }
-
-    bool InputManager::GetKeyUp(int code)
-    {
-        return Recall(State.RecentUp, State.WatchedKeysUp, code);
     }
 
     void InputManager::AddKeyToWatch(int code)

@@ -133,7 +133,8 @@ namespace JX
             std::unordered_map<GLFWwindow*, CursorPosCallback> PreviousCursorCallbacks; //!< Chained per window
         };
 
-        /// `map[code]`, looked up only when `code` is not the one `recent` holds.
+        /// `map[code]`, looked up only when `code` is not the one `recent` holds. The look-up is
+        /// out of line, so the hit needs no stack frame.
         static bool Recall(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code);
         /// Looks `code` up in `map` (inserting false) and makes it the one `recent` holds.
         [[gnu::noinline]] static void LookUp(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code);
@@ -152,5 +153,24 @@ namespace JX
             return false;
         }
         return glfwGetKey(window, key) == 1; // GLFW_PRESS
+    }
+
+    // Inline as well: the emulator asks for the pause key's edge every loop iteration, and the
+    // answer is two loads and a compare when the code is the one asked last.
+    inline bool InputManager::Recall(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code)
+    {
+        if (recent.value == nullptr || recent.code != code)
+            LookUp(recent, map, code);
+        return *recent.value;
+    }
+
+    inline bool InputManager::GetKeyDown(int code)
+    {
+        return Recall(State.RecentDown, State.WatchedKeysDown, code);
+    }
+
+    inline bool InputManager::GetKeyUp(int code)
+    {
+        return Recall(State.RecentUp, State.WatchedKeysUp, code);
     }
 }
