@@ -107,7 +107,7 @@ build_base() {
   elif [ -n "$host" ] && grep -qs '^deb ' /etc/apt/sources.list; then
     sed "s/\b$host\b/$RELEASE/g" /etc/apt/sources.list >"$tmp/etc/apt/sources.list"
   fi
-  tar -C "$tmp" -cf "$base.part" . && mv "$base.part" "$base"
+  tar -C "$tmp" --numeric-owner -cf "$base.part" . && mv "$base.part" "$base"
   rm -rf --one-file-system "$tmp"
 }
 
@@ -169,7 +169,7 @@ ROOT_DIR="$(mktemp -d "${TMPDIR:-/tmp}/clean-root-$RELEASE.XXXX")"
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-tar -C "$ROOT_DIR" -xf "$BASE"
+tar -C "$ROOT_DIR" --numeric-owner -xf "$BASE"
 cp /etc/resolv.conf "$ROOT_DIR/etc/resolv.conf" 2>/dev/null || true
 mount -t proc proc "$ROOT_DIR/proc"
 mount --rbind /sys "$ROOT_DIR/sys"
