@@ -3,23 +3,26 @@
 # SPDX-License-Identifier: MIT
 #
 # Clean roots of one host never meet each other's X servers, nor one of the host's: two roots
-# run at once beside an X server on the host that listens only on the abstract socket of :99,
-# the display every root's xvfb-run picks, with a cookie no root has. Needs root; takes a minute
-# or two with the default command, as long as the command takes otherwise.
+# run at once beside an X server on the host that listens only on the abstract socket of the
+# display their xvfb-run picks, with a cookie no root has. Needs root; takes a minute or two.
 #
 #   sudo tests/scripts/clean_root_isolation.sh [--release bookworm|trixie] [COMMAND...]
 #
 # First one root alone runs tests/scripts/display_probe.sh with the host's server up: in the
 # root's first step (the host's network, where every clean root used to run all of its command)
 # the probe's client must meet that server and be refused; in the second it must reach its own.
-# Then two roots run COMMAND at once (default: the probe again) and both must pass. The host's
-# server disturbs every other clean root of the host that runs without a network of its own, so
-# it is up no longer than needed: with a COMMAND given, only once both roots have done their
-# installs (a full ./test.sh opens its first window minutes after that).
+# Then two roots run COMMAND at once (default: the probe again) and both must pass.
+#
+# The host's server takes :199, the probe's display, not :99, xvfb-run's first choice in a root:
+# the host's own test runs (xvfb-run on the host, clean roots without a network of their own)
+# take :99, and its clients would meet this server first. For the same reason it is up no
+# longer than needed: with a COMMAND given, only once both roots have done their installs.
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$ROOT/scripts/common.sh"
+# The probe's display.
+NUMBER=199
 
 release=bookworm
 if [ "${1:-}" = --release ]; then
@@ -35,8 +38,8 @@ if [ $# -gt 0 ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (clean roots)" >&2; exit 2; }
-if [ -e /tmp/.X99-lock ] || grep -q '@/tmp/.X11-unix/X99$' /proc/net/unix; then
-  echo "$0: display :99 is taken on this host; try again when it is free" >&2
+if [ -e "/tmp/.X$NUMBER-lock" ] || grep -q "@/tmp/.X11-unix/X$NUMBER\$" /proc/net/unix; then
+  echo "$0: display :$NUMBER is taken on this host; try again when it is free" >&2
   exit 2
 fi
 install_missing xvfb xauth x11-utils
@@ -56,24 +59,25 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The host's server: :99 on the abstract socket only, with its own cookie.
+# The host's server: :$NUMBER on the abstract socket only, with its own cookie.
 start_server() {
-  xauth -q -f "$SCRATCH/host.auth" add :99 . "$(mcookie)"
-  Xvfb :99 -listen local -nolisten unix -nolisten tcp -auth "$SCRATCH/host.auth" -screen 0 640x480x24 \
+  : >"$SCRATCH/host.auth"
+  xauth -q -f "$SCRATCH/host.auth" add ":$NUMBER" . "$(mcookie)"
+  Xvfb ":$NUMBER" -listen local -nolisten unix -nolisten tcp -auth "$SCRATCH/host.auth" -screen 0 640x480x24 \
     >"$SCRATCH/host-server.log" 2>&1 &
   SERVER=$!
   local _
   for _ in $(seq 100); do
-    grep -q '@/tmp/.X11-unix/X99$' /proc/net/unix && break
+    grep -q "@/tmp/.X11-unix/X$NUMBER\$" /proc/net/unix && break
     sleep 0.1
   done
   # Reached from the host through the abstract socket alone, with the cookie; refused without.
-  if ! XAUTHORITY="$SCRATCH/host.auth" xdpyinfo -display :99 | grep -q "640x480 pixels"; then
-    fail "the host's server at :99 does not answer"
+  if ! XAUTHORITY="$SCRATCH/host.auth" xdpyinfo -display ":$NUMBER" | grep -q "640x480 pixels"; then
+    fail "the host's server at :$NUMBER does not answer"
     return 1
   fi
-  [ ! -e /tmp/.X11-unix/X99 ] || fail "the host's server made a socket file"
-  echo "host: an X server on the abstract socket of :99 (pid $SERVER)"
+  [ ! -e "/tmp/.X11-unix/X$NUMBER" ] || fail "the host's server made a socket file"
+  echo "host: an X server on the abstract socket of :$NUMBER (pid $SERVER)"
 }
 
 # clean_root <log> <command...>
