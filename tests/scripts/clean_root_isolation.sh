@@ -72,7 +72,7 @@ start_server() {
     sleep 0.1
   done
   # Reached from the host through the abstract socket alone, with the cookie; refused without.
-  if ! XAUTHORITY="$SCRATCH/host.auth" xdpyinfo -display ":$NUMBER" | grep -q "640x480 pixels"; then
+  if [[ "$(XAUTHORITY="$SCRATCH/host.auth" xdpyinfo -display ":$NUMBER" 2>&1)" != *"640x480 pixels"* ]]; then
     fail "the host's server at :$NUMBER does not answer"
     return 1
   fi
