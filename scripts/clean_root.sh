@@ -143,12 +143,12 @@ root_command() {
                 /bin/bash -c 'cd /root/project && exec "$@"' clean-root "${COMMAND[@]}")
 }
 
-PROJECT="$(git -C "$HERE/.." rev-parse --show-toplevel 2>/dev/null)" || fail "$HERE/.. is not a git checkout"
-COMMIT="$(git -C "$PROJECT" rev-parse HEAD)"
 if mounts_refused; then
   echo "clean_root: this machine refuses the mounts a clean root needs (status 125)" >&2
   exit 125
 fi
+PROJECT="$(git -C "$HERE/.." rev-parse --show-toplevel 2>/dev/null)" || fail "$HERE/.. is not a git checkout"
+COMMIT="$(git -C "$PROJECT" rev-parse HEAD)"
 
 # shellcheck source=scripts/common.sh
 source "$HERE/common.sh"

@@ -7,6 +7,8 @@
 # mounts are refused, and the two steps' requests as the project's scripts take them.
 # tests/scripts/clean_root_isolation.sh checks real roots.
 set -uo pipefail
+# What a clean root sets for its command: this test runs in one under ./test.sh.
+unset CHIP8_CLEAN_ROOT CHIP8_INSTALL_ONLY CHIP8_OFFLINE
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 SCRIPT="$ROOT/scripts/clean_root.sh"
