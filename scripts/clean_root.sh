@@ -155,6 +155,7 @@ source "$HERE/common.sh"
 # debootstrap makes the base; ip brings up the namespace's loopback (unshare is util-linux, in
 # every Debian base).
 install_missing debootstrap iproute2 >&2
+IP="$(PATH="$PATH:/usr/sbin:/sbin" command -v ip)" || fail "no ip command (iproute2)"
 
 CACHE="${CLEAN_ROOT_CACHE:-/var/tmp/chip8-clean-root}"
 mkdir -p "$CACHE"
@@ -169,17 +170,21 @@ ROOT_DIR="$(mktemp -d "${TMPDIR:-/tmp}/clean-root-$RELEASE.XXXX")"
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-tar -C "$ROOT_DIR" --numeric-owner -xf "$BASE"
+tar -C "$ROOT_DIR" --numeric-owner -xf "$BASE" || fail "could not unpack $BASE"
 cp /etc/resolv.conf "$ROOT_DIR/etc/resolv.conf" 2>/dev/null || true
-mount -t proc proc "$ROOT_DIR/proc"
-mount --rbind /sys "$ROOT_DIR/sys"
-mount --make-rslave "$ROOT_DIR/sys"
-mount --bind /dev "$ROOT_DIR/dev"
-mount -t devpts devpts "$ROOT_DIR/dev/pts" -o newinstance,ptmxmode=0666 2>/dev/null || true
-mount -t tmpfs tmpfs "$ROOT_DIR/dev/shm"
+{
+  mount -t proc proc "$ROOT_DIR/proc" &&
+    mount --rbind /sys "$ROOT_DIR/sys" &&
+    mount --make-rslave "$ROOT_DIR/sys" &&
+    mount --bind /dev "$ROOT_DIR/dev" &&
+    { mount -t devpts devpts "$ROOT_DIR/dev/pts" -o newinstance,ptmxmode=0666 2>/dev/null || true; } &&
+    mount -t tmpfs tmpfs "$ROOT_DIR/dev/shm"
+} || fail "could not mount the root's file systems"
 chmod 1777 "$ROOT_DIR/tmp"
-git clone -q --no-hardlinks "$PROJECT" "$ROOT_DIR/root/project"
-git -C "$ROOT_DIR/root/project" checkout -q --detach "$COMMIT"
+{
+  git clone -q --no-hardlinks "$PROJECT" "$ROOT_DIR/root/project" &&
+    git -C "$ROOT_DIR/root/project" checkout -q --detach "$COMMIT"
+} || fail "could not clone $PROJECT at $COMMIT"
 
 echo "clean_root: running '$*' on $(git -C "$PROJECT" log -1 --format='%h %s' "$COMMIT" | cut -c 1-60) in a clean Debian ($RELEASE) root"
 START=$(date +%s)
@@ -192,7 +197,7 @@ if [ "$STATUS" -eq 0 ] && [ -e "$ROOT_DIR$INSTALLED_MARK" ]; then
   echo "clean_root: installs done; now '$*' in a network namespace of its own, with loopback only"
   root_command CHIP8_OFFLINE=1
   set +e
-  unshare --net -- /bin/sh -c 'ip link set lo up && exec "$@"' clean-root "${ROOT_COMMAND[@]}" </dev/null
+  unshare --net -- /bin/sh -c '"$0" link set lo up && exec "$@"' "$IP" "${ROOT_COMMAND[@]}" </dev/null
   STATUS=$?
   set -e
 elif [ "$STATUS" -eq 0 ]; then
