@@ -45,31 +45,6 @@ fail() {
   exit 2
 }
 
-RELEASE=bookworm
-KEEP=0
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --release) [ $# -ge 2 ] || usage; RELEASE="$2"; shift 2 ;;
-    --release=*) RELEASE="${1#--release=}"; shift ;;
-    --keep) KEEP=1; shift ;;
-    -h | --help) usage ;;
-    --) shift; break ;;
-    -*) usage ;;
-    *) break ;;
-  esac
-done
-case "$RELEASE" in
-  bookworm | trixie) ;;
-  *) echo "clean_root: the release is bookworm or trixie, not '$RELEASE'" >&2; usage ;;
-esac
-[ $# -gt 0 ] || set -- bash ./test.sh
-COMMAND=("$@")
-
-if [ "${CHIP8_CLEAN_ROOT:-}" = 1 ]; then
-  exec "$@"
-fi
-[ "$(id -u)" -eq 0 ] || fail "needs root (chroot, mounts)"
-
 # mounts_refused: whether this machine refuses the mounts a root needs (a container without the
 # right to mount, a user namespace); tried before anything is made.
 mounts_refused() {
@@ -143,65 +118,98 @@ root_command() {
                 /bin/bash -c 'cd /root/project && exec "$@"' clean-root "${COMMAND[@]}")
 }
 
-if mounts_refused; then
-  echo "clean_root: this machine refuses the mounts a clean root needs (status 125)" >&2
-  exit 125
-fi
-PROJECT="$(git -C "$HERE/.." rev-parse --show-toplevel 2>/dev/null)" || fail "$HERE/.. is not a git checkout"
-COMMIT="$(git -C "$PROJECT" rev-parse HEAD)"
+main() {
+  RELEASE=bookworm
+  KEEP=0
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --release) [ $# -ge 2 ] || usage; RELEASE="$2"; shift 2 ;;
+      --release=*) RELEASE="${1#--release=}"; shift ;;
+      --keep) KEEP=1; shift ;;
+      -h | --help) usage ;;
+      --) shift; break ;;
+      -*) usage ;;
+      *) break ;;
+    esac
+  done
+  case "$RELEASE" in
+    bookworm | trixie) ;;
+    *) echo "clean_root: the release is bookworm or trixie, not '$RELEASE'" >&2; usage ;;
+  esac
+  [ $# -gt 0 ] || set -- bash ./test.sh
+  COMMAND=("$@")
 
-# shellcheck source=scripts/common.sh
-source "$HERE/common.sh"
-# debootstrap makes the base; ip brings up the namespace's loopback (unshare is util-linux, in
-# every Debian base).
-install_missing debootstrap iproute2 >&2
-IP="$(PATH="$PATH:/usr/sbin:/sbin" command -v ip)" || fail "no ip command (iproute2)"
+  if [ "${CHIP8_CLEAN_ROOT:-}" = 1 ]; then
+    exec "$@"
+  fi
+  [ "$(id -u)" -eq 0 ] || fail "needs root (chroot, mounts)"
 
-CACHE="${CLEAN_ROOT_CACHE:-/var/tmp/chip8-clean-root}"
-mkdir -p "$CACHE"
-BASE="$CACHE/$RELEASE-minbase.tar"
-# Two runs started at once make the base once.
-exec {lock}>"$CACHE/$RELEASE.lock"
-flock "$lock"
-[ -s "$BASE" ] || build_base "$BASE"
-exec {lock}>&-
+  if mounts_refused; then
+    echo "clean_root: this machine refuses the mounts a clean root needs (status 125)" >&2
+    exit 125
+  fi
+  PROJECT="$(git -C "$HERE/.." rev-parse --show-toplevel 2>/dev/null)" || fail "$HERE/.. is not a git checkout"
+  COMMIT="$(git -C "$PROJECT" rev-parse HEAD)"
 
-ROOT_DIR="$(mktemp -d "${TMPDIR:-/tmp}/clean-root-$RELEASE.XXXX")"
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-tar -C "$ROOT_DIR" --numeric-owner -xf "$BASE" || fail "could not unpack $BASE"
-cp /etc/resolv.conf "$ROOT_DIR/etc/resolv.conf" 2>/dev/null || true
-{
-  mount -t proc proc "$ROOT_DIR/proc" &&
-    mount --rbind /sys "$ROOT_DIR/sys" &&
-    mount --make-rslave "$ROOT_DIR/sys" &&
-    mount --bind /dev "$ROOT_DIR/dev" &&
-    { mount -t devpts devpts "$ROOT_DIR/dev/pts" -o newinstance,ptmxmode=0666 2>/dev/null || true; } &&
-    mount -t tmpfs tmpfs "$ROOT_DIR/dev/shm"
-} || fail "could not mount the root's file systems"
-chmod 1777 "$ROOT_DIR/tmp"
-{
-  git clone -q --no-hardlinks "$PROJECT" "$ROOT_DIR/root/project" &&
-    git -C "$ROOT_DIR/root/project" checkout -q --detach "$COMMIT"
-} || fail "could not clone $PROJECT at $COMMIT"
+  # shellcheck source=scripts/common.sh
+  source "$HERE/common.sh"
+  # debootstrap makes the base; ip brings up the namespace's loopback (unshare is util-linux, in
+  # every Debian base).
+  install_missing debootstrap iproute2 >&2
+  IP="$(PATH="$PATH:/usr/sbin:/sbin" command -v ip)" || fail "no ip command (iproute2)"
 
-echo "clean_root: running '$*' on $(git -C "$PROJECT" log -1 --format='%h %s' "$COMMIT" | cut -c 1-60) in a clean Debian ($RELEASE) root"
-START=$(date +%s)
-root_command CHIP8_INSTALL_ONLY="$INSTALLED_MARK"
-set +e
-"${ROOT_COMMAND[@]}" </dev/null
-STATUS=$?
-set -e
-if [ "$STATUS" -eq 0 ] && [ -e "$ROOT_DIR$INSTALLED_MARK" ]; then
-  echo "clean_root: installs done; now '$*' in a network namespace of its own, with loopback only"
-  root_command CHIP8_OFFLINE=1
+  CACHE="${CLEAN_ROOT_CACHE:-/var/tmp/chip8-clean-root}"
+  mkdir -p "$CACHE"
+  BASE="$CACHE/$RELEASE-minbase.tar"
+  # Two runs started at once make the base once.
+  exec {lock}>"$CACHE/$RELEASE.lock"
+  flock "$lock"
+  [ -s "$BASE" ] || build_base "$BASE"
+  exec {lock}>&-
+
+  ROOT_DIR="$(mktemp -d "${TMPDIR:-/tmp}/clean-root-$RELEASE.XXXX")"
+  trap cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  tar -C "$ROOT_DIR" --numeric-owner -xf "$BASE" || fail "could not unpack $BASE"
+  cp /etc/resolv.conf "$ROOT_DIR/etc/resolv.conf" 2>/dev/null || true
+  {
+    mount -t proc proc "$ROOT_DIR/proc" &&
+      mount --rbind /sys "$ROOT_DIR/sys" &&
+      mount --make-rslave "$ROOT_DIR/sys" &&
+      mount --bind /dev "$ROOT_DIR/dev" &&
+      { mount -t devpts devpts "$ROOT_DIR/dev/pts" -o newinstance,ptmxmode=0666 2>/dev/null || true; } &&
+      mount -t tmpfs tmpfs "$ROOT_DIR/dev/shm"
+  } || fail "could not mount the root's file systems"
+  # mktemp's 0700 would keep every user but root out of the root's own /.
+  chmod 755 "$ROOT_DIR"
+  chmod 1777 "$ROOT_DIR/tmp"
+  {
+    git clone -q --no-hardlinks "$PROJECT" "$ROOT_DIR/root/project" &&
+      git -C "$ROOT_DIR/root/project" checkout -q --detach "$COMMIT"
+  } || fail "could not clone $PROJECT at $COMMIT"
+
+  echo "clean_root: running '$*' on $(git -C "$PROJECT" log -1 --format='%h %s' "$COMMIT" | cut -c 1-60) in a clean Debian ($RELEASE) root"
+  START=$(date +%s)
+  root_command CHIP8_INSTALL_ONLY="$INSTALLED_MARK"
   set +e
-  unshare --net -- /bin/sh -c '"$0" link set lo up && exec "$@"' "$IP" "${ROOT_COMMAND[@]}" </dev/null
+  "${ROOT_COMMAND[@]}" </dev/null
   STATUS=$?
   set -e
-elif [ "$STATUS" -eq 0 ]; then
-  echo "clean_root: '$*' did not stop after its installs: it ran once, in full, with the network"
-fi
-echo "clean_root: '$*' exited with status $STATUS after $(($(date +%s) - START)) s ($RELEASE)"
-exit "$STATUS"
+  if [ "$STATUS" -eq 0 ] && [ -e "$ROOT_DIR$INSTALLED_MARK" ]; then
+    echo "clean_root: installs done; now '$*' in a network namespace of its own, with loopback only"
+    root_command CHIP8_OFFLINE=1
+    set +e
+    unshare --net -- /bin/sh -c '"$0" link set lo up && exec "$@"' "$IP" "${ROOT_COMMAND[@]}" </dev/null
+    STATUS=$?
+    set -e
+  elif [ "$STATUS" -eq 0 ]; then
+    echo "clean_root: '$*' did not stop after its installs: it ran once, in full, with the network"
+  fi
+  echo "clean_root: '$*' exited with status $STATUS after $(($(date +%s) - START)) s ($RELEASE)"
+  return "$STATUS"
+}
+
+# Read whole before it runs: a script edited while a run of it goes on would break the run.
+main "$@"
+exit $?
