@@ -29,14 +29,13 @@ if ! "$ROOT/scripts/licensing.sh"; then
   status=1
 fi
 
-# run_suite <name> <preset>: the preset's configure, build and test presets.
+# run_suite <name> <preset>: the preset's workflow (configure, build, test), under the X server
+# the tests need; cmake and ctest take the JOBS cap from the environment.
 run_suite() {
   local name="$1" preset="$2"
-  echo "=== $name build ==="
-  configure_preset "$preset"
-  build_preset "$preset"
-  echo "=== $name tests ==="
-  if ! (cd "$ROOT" && "${XVFB[@]}" ctest --preset "$preset" -j "$JOBS"); then
+  echo "=== $name build and tests: cmake --workflow --preset $preset ==="
+  if ! (cd "$ROOT" && CMAKE_BUILD_PARALLEL_LEVEL="$JOBS" CTEST_PARALLEL_LEVEL="$JOBS" \
+    "${XVFB[@]}" cmake --workflow --preset "$preset"); then
     status=1
   fi
 }

@@ -15,24 +15,24 @@ set(CHIP8_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/packaging/desktop)
 set(CHIP8_DESKTOP_BINARY ${PROJECT_BINARY_DIR}/desktop)
 
 # --- the icon: one SVG, and the bitmaps desktops ask for, made from it -----------------------
-find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert)
-if(NOT RSVG_CONVERT_EXECUTABLE)
-  message(FATAL_ERROR "The icon's bitmaps are made with rsvg-convert: apt-get install librsvg2-bin")
-endif()
 set(icon_source ${CHIP8_DESKTOP_SOURCE}/chip8.svg)
 set(icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-set(icons)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(icon ${CHIP8_DESKTOP_BINARY}/icons/${size}x${size}/${CHIP8_APP_ID}.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CHIP8_DESKTOP_BINARY}/icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT_EXECUTABLE} --width ${size} --height ${size} --output ${icon} ${icon_source}
-    DEPENDS ${icon_source}
-    VERBATIM)
-  list(APPEND icons ${icon})
-  install(FILES ${icon} DESTINATION ${icon_theme}/${size}x${size}/apps COMPONENT runtime)
-endforeach()
-add_custom_target(chip8_icons ALL DEPENDS ${icons})
+# Made with rsvg-convert where JXInstall.cmake found it; without it the runtime component does
+# not install at all.
+if(RSVG_CONVERT_EXECUTABLE)
+  set(icons)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(icon ${CHIP8_DESKTOP_BINARY}/icons/${size}x${size}/${CHIP8_APP_ID}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CHIP8_DESKTOP_BINARY}/icons/${size}x${size}
+      COMMAND ${RSVG_CONVERT_EXECUTABLE} --width ${size} --height ${size} --output ${icon} ${icon_source}
+      DEPENDS ${icon_source}
+      VERBATIM)
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION ${icon_theme}/${size}x${size}/apps COMPONENT runtime)
+  endforeach()
+  add_custom_target(chip8_icons ALL DEPENDS ${icons})
+endif()
 install(FILES ${icon_source} DESTINATION ${icon_theme}/scalable/apps RENAME ${CHIP8_APP_ID}.svg
   COMPONENT runtime)
 

@@ -5,7 +5,10 @@
 # project is built on its own, a name an outer project may well use), built with ALL, HTML in
 # <build>/docs/html. Doxygen stops the build on any warning, so an undocumented public
 # declaration fails it.
-find_package(Doxygen 1.9 REQUIRED doxygen)
+find_package(Doxygen 1.9 QUIET COMPONENTS doxygen)
+if(NOT TARGET Doxygen::doxygen)
+  message(FATAL_ERROR "JX_BUILD_DOCS: the API reference is made with doxygen 1.9 or later: apt-get install doxygen")
+endif()
 
 # Debian 12's doxygen (1.9.4) spells the switch HTML_TIMESTAMP; from 1.9.7 on it is TIMESTAMP,
 # and the old name is reported as obsolete, which fails the build like any other warning.

@@ -14,6 +14,43 @@
 set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
+# jx_leave_out_tests(<tests> <what is missing> [<Debian package>...]): says that `tests` are not
+# built for want of something, and which packages bring it. Under CHIP8_REQUIRE_ALL_TESTS it is an
+# error instead, reported after the whole configuration has run, so that one run names every
+# missing package.
+function(jx_leave_out_tests tests missing)
+  set(install "")
+  if(ARGN)
+    list(JOIN ARGN " " packages)
+    set(install ": apt-get install ${packages}")
+  endif()
+  if(CHIP8_REQUIRE_ALL_TESTS)
+    message(SEND_ERROR "${tests} cannot be built for want of ${missing}${install} "
+                       "(CHIP8_REQUIRE_ALL_TESTS=OFF leaves them out instead)")
+  else()
+    message(STATUS "${tests} left out for want of ${missing}${install}")
+  endif()
+endfunction()
+
+# jx_find_test_tool(<variable> <program> <package> <tests>): the program's path in `variable`,
+# or, without it, `tests` left out (jx_leave_out_tests) and `variable` false.
+function(jx_find_test_tool variable program package tests)
+  find_program(${variable} ${program})
+  if(NOT ${variable})
+    jx_leave_out_tests("${tests}" "${program}" ${package})
+  endif()
+endfunction()
+
+# Tests that open windows and run as cmake -P scripts: each script starts with
+# tests/support/DisplayCheck.cmake, which ends it where there is no display, with a line that
+# makes ctest count the test skipped; given JX_DISPLAY_SCRIPT_ARGS (set with the options: under
+# CHIP8_REQUIRE_ALL_TESTS) it fails instead.
+# jx_display_script_test(<test>): the label and the skip of such a test.
+function(jx_display_script_test test)
+  set_property(TEST ${test} APPEND PROPERTY LABELS display)
+  set_property(TEST ${test} PROPERTY SKIP_REGULAR_EXPRESSION "Skipped: no display")
+endfunction()
+
 # A GoogleTest executable registered with ctest, one ctest test (and process) per TEST(). It links
 # DEPENDS and GoogleTest's main; the test support's libraries (tests/support) are named in DEPENDS.
 # FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other
@@ -56,4 +93,26 @@ function(chip8_add_program target source output)
     COMMENT "Assembling ${target}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+# jx_use_gl_function_list(<target>): GlFunctions.inc on the target's include path, every OpenGL
+# function of the engine's loader as JXTEST_GL_FUNCTION(name), made from glad's header when the
+# loader is made (tests/support/gl/GlFunctionList.cmake).
+function(jx_use_gl_function_list target)
+  set(dir ${PROJECT_BINARY_DIR}/gl_function_list)
+  if(NOT TARGET jx_gl_function_list)
+    get_target_property(glad_dir jx_glad BINARY_DIR)
+    set(header ${glad_dir}/glad/include/glad/gl.h)
+    set(script ${PROJECT_SOURCE_DIR}/tests/support/gl/GlFunctionList.cmake)
+    add_custom_command(OUTPUT ${dir}/GlFunctions.inc
+      COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -DOUTPUT=${dir}/GlFunctions.inc -P ${script}
+      DEPENDS ${header} ${script}
+      COMMENT "Listing the OpenGL functions of glad's loader"
+      VERBATIM)
+    add_custom_target(jx_gl_function_list DEPENDS ${dir}/GlFunctions.inc)
+    # The header is made with the loader, in the engine's directory.
+    add_dependencies(jx_gl_function_list jx_glad)
+  endif()
+  add_dependencies(${target} jx_gl_function_list)
+  target_include_directories(${target} PRIVATE ${dir})
 endfunction()

@@ -59,6 +59,15 @@ jx_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
 # --- runtime ---------------------------------------------------------------------------------
 # The emulator's files, when it is built (inside another project only if the parent asks).
 if(TARGET chip8)
+  # The icon's bitmaps are made with rsvg-convert (Chip8Desktop.cmake), which only the install
+  # needs: a tree without it configures and builds, and its install stops before the first of
+  # the runtime files rather than leave a menu entry without its bitmaps.
+  find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert)
+  if(NOT RSVG_CONVERT_EXECUTABLE)
+    set(why "chip8's icon bitmaps are made with rsvg-convert: apt-get install librsvg2-bin, then configure again")
+    message(STATUS "The runtime component will not install: ${why}")
+    install(CODE "message(FATAL_ERROR \"Not installing chip8: ${why}\")" COMPONENT runtime)
+  endif()
   install(TARGETS chip8 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   jx_install_strip(runtime ${CMAKE_INSTALL_BINDIR}/chip8)
   install(FILES ${PROJECT_BINARY_DIR}/roms/demo.ch8

@@ -4,7 +4,11 @@
 # Runs the showcase for a number of frames and fails unless it exits with status 0 and logs no
 # warning or error. Creating the window always logs one warning per default library entry (the
 # library is asked for each before creating it); those three lines are expected and removed.
-#   cmake -DSHOWCASE=<executable> -DFRAMES=<n> -P SmokeTest.cmake
+#   cmake -DSHOWCASE=<executable> -DFRAMES=<n> [-DJX_REQUIRE_DISPLAY=ON] -P SmokeTest.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../tests/support/DisplayCheck.cmake)
+if(JX_NO_DISPLAY)
+  return()
+endif()
 execute_process(
   COMMAND ${SHOWCASE} --frames ${FRAMES}
   OUTPUT_VARIABLE output

@@ -158,7 +158,7 @@ namespace
     void ForgetGlEntryPoints()
     {
 #define JXTEST_GL_FUNCTION(name) glad_##name = nullptr;
-#include "../tests/support/gl/GlFunctions.inc"
+#include "GlFunctions.inc"
 #undef JXTEST_GL_FUNCTION
     }
 

@@ -9,9 +9,13 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # What building and running the emulator needs; libgl-dev for <KHR/khrplatform.h>, which the
 # generated loader's header includes; dpkg-dev for dpkg-buildflags, which gives the release
-# build Debian's hardening flags; librsvg2-bin for rsvg-convert, which makes the icon's bitmaps.
+# build Debian's hardening flags. With these alone `cmake -S . -B build && cmake --build build`
+# builds the emulator, the engine and the examples (scripts/plain_build_check.sh).
 RUN_PACKAGES=(cmake make g++ pkg-config python3 libglfw3-dev libglm-dev libgl-dev libstb-dev python3-glad
-              libgl1-mesa-dri dpkg-dev librsvg2-bin)
+              libgl1-mesa-dri dpkg-dev)
+# What installing the emulator adds (cmake --install, the packages, the desktop files' tests):
+# rsvg-convert, which makes the icon's bitmaps.
+INSTALL_PACKAGES=(librsvg2-bin)
 # The sanitized and fuzz builds: clang with its sanitizer and libFuzzer runtimes, and llvm for
 # llvm-symbolizer (Debian 13's clang only recommends it; without it reports carry no names).
 SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
@@ -24,10 +28,10 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 # code against .clang-tidy, reuse its licensing. The desktop files are checked by their validators
 # (desktop-file-utils, appstream) and read back through the databases a desktop uses
 # (shared-mime-info; xdg-utils, whose xdg-mime reads the file type through libfile-mimeinfo-perl
-# outside GNOME and KDE).
+# outside GNOME and KDE), on the emulator as installed.
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
                weston libdecor-0-plugin-1-cairo clang-format clang-tidy reuse desktop-file-utils appstream
-               shared-mime-info xdg-utils libfile-mimeinfo-perl "${SANITIZE_PACKAGES[@]}")
+               shared-mime-info xdg-utils libfile-mimeinfo-perl "${INSTALL_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
 
 # A clean root (scripts/clean_root.sh) runs its command twice. First with the network and
@@ -122,8 +126,9 @@ run_chip8() {
 XVFB=(xvfb-run -a -s "-nolisten local -noreset -screen 0 1280x1024x24")
 
 # What ./package.sh adds: dpkg-shlibdeps (dpkg-dev) and file, with which CPack finds the
-# packages the program's libraries come from, and doxygen for the API reference in libjx-dev.
-PACKAGE_PACKAGES=(dpkg-dev file doxygen)
+# packages the program's libraries come from, doxygen for the API reference in libjx-dev, and
+# what installing adds.
+PACKAGE_PACKAGES=(dpkg-dev file doxygen "${INSTALL_PACKAGES[@]}")
 # Debian's own checker of packages (./package.sh --lintian, which ./test.sh runs).
 LINT_PACKAGES=(lintian)
 # What scripts/screenshots.sh adds: the X server and Xlib for reading windows back.

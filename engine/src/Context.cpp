@@ -5,6 +5,8 @@
 
 #include "Core/Logger.h"
 #include "GlCheck.h"
+#include "ProcessHooks.h"
+#include "StandardDescriptors.h"
 
 // glad's header must precede GLFW's, which then leaves the GL declarations to it.
 #include <glad/gl.h>
@@ -15,28 +17,52 @@
 #include <cstdlib>
 #include <string>
 
-#ifdef JX_KEEP_GL_LOADED
-#include "KeepLoaded.h"
-#endif
-
 namespace JX
 {
     namespace
     {
+        // The error callback the program had set when the engine came up; it hears every error
+        // after the engine's line and is given back when the engine goes down.
+        GLFWerrorfun ProgramErrorCallback = nullptr;
+
         // GLFW's error callback: each error as one line, so that a failure says why.
         void LogGlfwError(int code, const char* description)
         {
-#ifdef GLFW_FEATURE_UNAVAILABLE
             // What the platform cannot do, such as a window position on Wayland: the engine's
             // calls have an answer for each (the position reads as (0, 0)), so no failure.
-            if (code == GLFW_FEATURE_UNAVAILABLE)
-                return;
+#ifdef GLFW_FEATURE_UNAVAILABLE
+            const bool unavailable = code == GLFW_FEATURE_UNAVAILABLE;
+#else
+            const bool unavailable = false;
 #endif
-            char number[16];
-            std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(code));
-            Logger::Log("Context",
-                        std::string("GLFW error ") + number + ": " + (description != nullptr ? description : ""),
-                        Logger::LOG_ERROR);
+            if (!unavailable)
+            {
+                char number[16];
+                std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(code));
+                Logger::Log("Context",
+                            std::string("GLFW error ") + number + ": " + (description != nullptr ? description : ""),
+                            Logger::LOG_ERROR);
+            }
+            if (ProgramErrorCallback != nullptr)
+                ProgramErrorCallback(code, description);
+        }
+
+        void InstallErrorCallback()
+        {
+            const GLFWerrorfun previous = glfwSetErrorCallback(&LogGlfwError);
+            // The engine's own, when a program handed back to GLFW what it found while the engine
+            // was up: chained to, it would call itself.
+            if (previous != &LogGlfwError)
+                ProgramErrorCallback = previous;
+        }
+
+        // A callback the program set meanwhile is its own choice and stays.
+        void GiveBackErrorCallback()
+        {
+            const GLFWerrorfun current = glfwSetErrorCallback(ProgramErrorCallback);
+            if (current != &LogGlfwError)
+                glfwSetErrorCallback(current);
+            ProgramErrorCallback = nullptr;
         }
     }
 
@@ -86,13 +112,11 @@ namespace JX
             return false;
         }
 
+        // Before GLFW opens anything: its X connection must not become a standard descriptor.
+        Detail::OpenClosedStandardDescriptors();
         // Before anything of GLFW runs: the reasons a window cannot be made come from here.
-        glfwSetErrorCallback(&LogGlfwError);
-#ifdef JX_KEEP_GL_LOADED
-        // Sanitizer builds only: GLFW 3.4 loads Xlib itself and unloads it again when no display
-        // opens, and what Xlib allocated by then would be reported from an unknown module.
-        dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
-#endif
+        InstallErrorCallback();
+        Detail::BeforeGlfwStarts();
         ChoosePlatform();
         if (glfwInit() == GLFW_FALSE)
         {
@@ -100,6 +124,7 @@ namespace JX
             if (window != nullptr)
                 *window = nullptr;
             Logger::Log("Context", "Failed to create GLFW window", Logger::LOG_ERROR);
+            GiveBackErrorCallback();
             return false;
         }
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -116,20 +141,15 @@ namespace JX
         // Sizes beyond int turn negative, which GLFW refuses like any invalid size.
         GLFWwindow* handle =
             glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), title.c_str(), nullptr, nullptr);
-#ifdef JX_KEEP_GL_LOADED
-        // Sanitizer builds only: GLFW and Mesa unload libGL and the GL driver when they shut
-        // down, also after a context they could not make, after which LeakSanitizer can no
-        // longer tell whose allocations it finds and reports the driver's own data as leaked
-        // from an unknown module. Keeping every library that is loaded now (the driver
-        // included) mapped until exit keeps reports attributable.
+        // The driver is loaded now, also after a context it refused.
         Detail::KeepLoadedLibrariesLoaded();
-#endif
         if (window != nullptr)
             *window = handle;
         if (handle == nullptr)
         {
             Logger::Log("Context", "Failed to create GLFW window", Logger::LOG_ERROR);
             glfwTerminate();
+            GiveBackErrorCallback();
             return false;
         }
 
@@ -139,6 +159,7 @@ namespace JX
             Logger::Log("Context", "Failed to initialize GLAD", Logger::LOG_ERROR);
             // A window without GL is of no use to anyone: GLFW goes down with it, as above.
             glfwTerminate();
+            GiveBackErrorCallback();
             if (window != nullptr)
                 *window = nullptr;
             return false;
@@ -161,6 +182,7 @@ namespace JX
         }
         glfwTerminate();
         IsInitialized = false;
+        GiveBackErrorCallback();
     }
 
     bool Context::GetIsInitialized()

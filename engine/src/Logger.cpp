@@ -3,40 +3,13 @@
 
 #include "Core/Logger.h"
 
-#include <cerrno>
 #include <iostream>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace JX
 {
     namespace
     {
-        // A standard descriptor closed at start (`prog >&-`, some launchers) would go to the next
-        // file the program opens: GLFW's X connection would become standard output, and the log
-        // would be written into the X protocol stream. Each closed one is opened on /dev/null
-        // before anything else of the program runs, so it reads as empty and takes every write.
-        // Here because every part of the engine that opens a file or writes a line links this
-        // unit, so every engine program has it; priority 101 runs it before the program's own
-        // static constructors.
-        __attribute__((constructor(101))) void OpenClosedStandardDescriptors()
-        {
-            for (int descriptor = 0; descriptor <= 2; ++descriptor)
-            {
-                if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-                    continue;
-                // The lowest free descriptor is this one: those below it are open by now.
-                const int opened = open("/dev/null", O_RDWR);
-                if (opened >= 0 && opened != descriptor)
-                {
-                    dup2(opened, descriptor);
-                    close(opened);
-                }
-            }
-        }
-
         // Colour code and tag of each level, indexed by the level's value.
         struct LevelStyle
         {

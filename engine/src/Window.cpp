@@ -14,6 +14,7 @@
 #include "OpenGL/VertexArray.h"
 #include "DrawQuad.h"
 #include "GlCheck.h"
+#include "ProcessHooks.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -30,18 +31,6 @@
 
 #include <signal.h>
 
-// Builds with AddressSanitizer (gcc says so by a macro, clang by a feature) check for leaks at exit.
-#if defined(__SANITIZE_ADDRESS__)
-#define JX_LEAKS_CHECKED_AT_EXIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define JX_LEAKS_CHECKED_AT_EXIT 1
-#endif
-#endif
-#ifdef JX_LEAKS_CHECKED_AT_EXIT
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace JX
 {
     namespace
@@ -49,10 +38,14 @@ namespace JX
         // What asks a program to stop from outside: Ctrl-C, kill's default, a closed terminal.
         constexpr int CloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-        // The first of them that came, 0 before. Set by the handler on whichever thread the
-        // signal lands on (the GL driver runs threads of its own), so atomic and lock-free.
+        // The first of them that came while the window is being made or open, 0 before. Set by
+        // the handler on whichever thread the signal lands on (the GL driver runs threads of its
+        // own), so atomic and lock-free.
         std::atomic<int> CloseSignal{0};
         static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+        // The signal that closed the window deleted last (0: none did), for RaiseCloseSignal.
+        int ClosedBySignal = 0;
 
         // Which of CloseSignals the engine handles while a window is open.
         bool HandlingCloseSignal[std::size(CloseSignals)] = {};
@@ -159,17 +152,14 @@ namespace JX
 
     void Window::RaiseCloseSignal()
     {
-        const int signal = CloseSignal.load();
+        const int signal = ClosedBySignal;
         if (signal == 0)
             return;
         // The default action ends the process without exit's flushing: every line written so
         // far goes out first.
         std::cout.flush();
         std::fflush(nullptr);
-        // Nor does LeakSanitizer check at exit then: sanitizer builds check here.
-#ifdef JX_LEAKS_CHECKED_AT_EXIT
-        __lsan_do_leak_check();
-#endif
+        Detail::BeforeEndingBySignal();
         std::signal(signal, SIG_DFL);
         sigset_t blocked;
         sigemptyset(&blocked);
@@ -190,8 +180,10 @@ namespace JX
             return;
         }
 
-        // From here a signal ends the process at once: there is no loop left to end.
+        // From here a signal ends the process at once: there is no loop left to end. The request
+        // was this window's: the next one starts without it.
         RestoreCloseSignals();
+        ClosedBySignal = CloseSignal.exchange(0);
         // Released while the context is still current.
         delete m_DisplayBuffer;
         m_DisplayBuffer = nullptr;
@@ -209,9 +201,16 @@ namespace JX
     bool Window::initialize(std::string title, Vector2u size, Vector2u resolution, Vector2f coordinateScale,
                             bool keepAspectRatio)
     {
+        // In place before the window can appear: a signal from then on is a close request.
+        HandleCloseSignals();
         // A failed context leaves GLFW down and no window behind.
         if (!Context::Create(&m_Window, std::move(title), size, ApplicationId))
         {
+            RestoreCloseSignals();
+            // What came meanwhile would have closed the window: it ends the process now.
+            const int signal = CloseSignal.exchange(0);
+            if (signal != 0)
+                std::raise(signal);
             m_Window = nullptr;
             return false;
         }
@@ -238,7 +237,6 @@ namespace JX
         // with whatever the library's default is at the time (m_DisplayShader stays null).
         Shader* defaultShader = nullptr;
         ObjectLibrary::FindObject<Shader>("DefaultTexturedShader", defaultShader);
-        HandleCloseSignals();
         m_Timer.start();
         return true;
     }

@@ -7,29 +7,14 @@
 #   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -P MissingPackages.cmake
 file(REMOVE_RECURSE ${WORK})
 
-# <name>|<Debian package>|<what hides it: cmake options, or ENV:NAME=value>
-set(cases
-  "GLFW|libglfw3-dev|-DCMAKE_DISABLE_FIND_PACKAGE_glfw3=ON"
-  "glm|libglm-dev|-DCMAKE_DISABLE_FIND_PACKAGE_glm=ON"
-  "pkg-config|pkgconf|-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON"
-  "stb|libstb-dev|ENV:PKG_CONFIG_LIBDIR=${WORK}/no-modules")
-# glad's generator, the one other, is looked for on PATH, which cannot be taken away here without
-# the compilers; its message names python3-glad the same way.
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(GET case 1 package)
-  list(GET case 2 hide)
-  set(environment)
-  set(options)
-  if(hide MATCHES "^ENV:(.*)$")
-    set(environment ${CMAKE_MATCH_1})
-  else()
-    set(options ${hide})
-  endif()
+# expect_package_named(<name> <package> [ENV <NAME=value>...] [OPTIONS <cmake option>...]): the
+# engine configured in WORK/<name> without `name` stops, naming `package`.
+function(expect_package_named name package)
+  cmake_parse_arguments(ARG "" "" "ENV;OPTIONS" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${name}" directory)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment}
-            ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/${name} ${options}
+    COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV}
+            ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/${directory} ${ARG_OPTIONS}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(status EQUAL 0)
     message(FATAL_ERROR "Without ${name} the engine configured:\n${out}${err}")
@@ -41,4 +26,39 @@ foreach(case IN LISTS cases)
     message(FATAL_ERROR "Without ${name} the configuration does not name ${package}:\n${err}")
   endif()
   message(STATUS "Without ${name}: \"apt-get install ${package}\"")
+endfunction()
+
+expect_package_named(GLFW libglfw3-dev OPTIONS -DCMAKE_DISABLE_FIND_PACKAGE_glfw3=ON)
+expect_package_named(glm libglm-dev OPTIONS -DCMAKE_DISABLE_FIND_PACKAGE_glm=ON)
+expect_package_named(pkg-config pkgconf OPTIONS -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON)
+expect_package_named(stb libstb-dev ENV PKG_CONFIG_LIBDIR=${WORK}/no-modules)
+
+# <KHR/khrplatform.h> and glad's generator lie in the system's own paths, which cannot be taken
+# from one search alone: these configurations search none of them, and are given everything else
+# that a first, complete configuration found.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/engine -B ${WORK}/everything
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The engine does not configure with all its dependencies:\n${out}${err}")
+endif()
+set(found CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_MAKE_PROGRAM glfw3_DIR glm_DIR PKG_CONFIG_EXECUTABLE
+  JX_KHRPLATFORM_INCLUDE_DIR GLAD_EXECUTABLE)
+set(given)
+foreach(variable IN LISTS found)
+  file(STRINGS ${WORK}/everything/CMakeCache.txt line REGEX "^${variable}:[A-Z]+=")
+  string(REGEX REPLACE "^[^=]*=" "" value "${line}")
+  if(value STREQUAL "" OR value MATCHES "NOTFOUND$")
+    message(FATAL_ERROR "The complete configuration left ${variable} unset: ${line}")
+  endif()
+  list(APPEND given -D${variable}=${value})
+endforeach()
+foreach(case "<KHR/khrplatform.h>|libgl-dev|JX_KHRPLATFORM_INCLUDE_DIR" "glad|python3-glad|GLAD_EXECUTABLE")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 package)
+  list(GET case 2 variable)
+  set(options ${given})
+  list(FILTER options EXCLUDE REGEX "^-D${variable}=")
+  expect_package_named(${name} ${package} OPTIONS ${options}
+    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF)
 endforeach()

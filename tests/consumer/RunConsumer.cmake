@@ -6,7 +6,12 @@
 # pkgconfig_program.cpp through `pkg-config --cflags --libs jx`, and own_loader_program.cpp the
 # same way with a glad loader of its own.
 #   cmake -DBUILD_DIR=<build tree> -DWORK=<scratch dir> -DCXX=<compiler> -DVERSION=<x.y.z>
-#         -DGLAD=<glad generator> [-DFLAGS=<compile and link flags>] -P RunConsumer.cmake
+#         -DGLAD=<glad generator> [-DFLAGS=<compile and link flags>] [-DJX_REQUIRE_DISPLAY=ON]
+#         -P RunConsumer.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../support/DisplayCheck.cmake)
+if(JX_NO_DISPLAY)
+  return()
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/ConsumerSteps.cmake)
 set(source ${CMAKE_CURRENT_LIST_DIR})
 set(prefix ${WORK}/prefix)

@@ -7,7 +7,11 @@
 # into its own part of the build tree; the whole tree is installed as well.
 #   cmake -DSOURCE_DIR=<the engine's source tree> -DWORK=<scratch dir> -DCC=<C compiler>
 #         -DCXX=<C++ compiler> [-DFLAGS=<sanitizer flags> -DSANITIZE=ON] [-DWERROR=ON]
-#         -P RunSubdirectory.cmake
+#         [-DJX_REQUIRE_DISPLAY=ON] -P RunSubdirectory.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../support/DisplayCheck.cmake)
+if(JX_NO_DISPLAY)
+  return()
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/ConsumerSteps.cmake)
 file(REMOVE_RECURSE ${WORK})
 

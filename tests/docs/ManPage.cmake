@@ -4,7 +4,7 @@
 # The manual page against the user's guides: the same keypad table, the same fixed output lines;
 # and the page itself formats without a warning.
 #   cmake -DMAN_SOURCE=docs/chip8.1.in -DMAN_PAGE=<configured chip8.1>
-#         "-DDOCS=docs/using.md;docs/troubleshooting.md" -P ManPage.cmake
+#         "-DDOCS=docs/using.md;docs/troubleshooting.md" [-DGROFF=<groff>] -P ManPage.cmake
 file(READ ${MAN_SOURCE} man)
 set(guides)
 foreach(doc ${DOCS})

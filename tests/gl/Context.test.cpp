@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -32,6 +34,20 @@ namespace
     // Each swap interval asked of GLFW, with the context current at the time. Xvfb's GLX has no
     // swap control, so the request itself is what can be seen.
     std::vector<std::pair<int, GLFWwindow*>> SwapIntervals;
+
+    // Each window hint given to GLFW, in order. Mesa makes a core profile context for 3.3 also
+    // when none is asked for, so the request is what shows that the engine asks for one.
+    std::vector<std::pair<int, int>> WindowHints;
+
+    // A program's own GLFW error callback: it says what it heard on standard output, where it
+    // shows after or before the engine's line.
+    void ProgramErrorCallback(int code, const char* description)
+    {
+        char number[16];
+        std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(code));
+        std::cout << "program heard GLFW error " << number << ": " << description << '\n' << std::flush;
+    }
+    void OtherProgramErrorCallback(int, const char*) {}
 }
 
 // GLFW is a shared library, so this definition takes the engine's lookups of GL entry points;
@@ -50,6 +66,15 @@ extern "C" void glfwSwapInterval(int interval)
     static const SetInterval Real = reinterpret_cast<SetInterval>(dlsym(RTLD_NEXT, "glfwSwapInterval"));
     SwapIntervals.emplace_back(interval, glfwGetCurrentContext());
     Real(interval);
+}
+
+// And this one takes the engine's window hints, and passes them on.
+extern "C" void glfwWindowHint(int hint, int value)
+{
+    using SetHint = void (*)(int, int);
+    static const SetHint Real = reinterpret_cast<SetHint>(dlsym(RTLD_NEXT, "glfwWindowHint"));
+    WindowHints.emplace_back(hint, value);
+    Real(hint, value);
 }
 
 namespace
@@ -96,6 +121,7 @@ TEST_F(Context, CreatesWindowWithCoreContextAndBlending)
 {
     EXPECT_FALSE(JX::Context::GetIsInitialized());
     SwapIntervals.clear();
+    WindowHints.clear();
     GLFWwindow* window = create();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(JX::Context::GetIsInitialized());
@@ -116,6 +142,24 @@ TEST_F(Context, CreatesWindowWithCoreContextAndBlending)
     EXPECT_GE(glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
                   glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR),
               33);
+    // Asked for, as a driver whose default is a compatibility profile needs it.
+    std::map<int, int> hints;
+    for (const std::pair<int, int>& hint : WindowHints)
+        hints[hint.first] = hint.second;
+    EXPECT_EQ(hints[GLFW_CONTEXT_VERSION_MAJOR], 3);
+    EXPECT_EQ(hints[GLFW_CONTEXT_VERSION_MINOR], 3);
+    EXPECT_EQ(hints[GLFW_OPENGL_PROFILE], GLFW_OPENGL_CORE_PROFILE);
+    // And got: the profile GL reports, and a call only a compatibility profile accepts (a vertex
+    // attribute without a vertex array object) refused.
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_EQ(profile, GL_CONTEXT_CORE_PROFILE_BIT);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glBindVertexArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
 
     EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
     GLint source = 0;
@@ -210,6 +254,7 @@ TEST_F(Context, LoaderFailureTakesGlfwDownAndLeavesNoWindow)
 
     GLFWwindow* window = reinterpret_cast<GLFWwindow*>(&window);
     bool created = true;
+    glfwSetErrorCallback(&OtherProgramErrorCallback);
     RefuseGlEntryPoints = true;
     const std::string out =
         CaptureStdout([&] { created = JX::Context::Create(&window, "No GL", JX::Vector2u(64, 64)); });
@@ -219,6 +264,8 @@ TEST_F(Context, LoaderFailureTakesGlfwDownAndLeavesNoWindow)
     EXPECT_EQ(window, nullptr);
     EXPECT_FALSE(JX::Context::GetIsInitialized());
     EXPECT_EQ(glfwGetPrimaryMonitor(), nullptr) << "GLFW is still initialised";
+    // The engine went down again: the program's error callback is its own again.
+    EXPECT_EQ(glfwSetErrorCallback(nullptr), &OtherProgramErrorCallback);
 
     // Nothing was left behind: the next start is a normal one.
     ASSERT_NE(create(), nullptr);
@@ -237,10 +284,36 @@ TEST_F(Context, LogsEachGlfwErrorWithItsCodeAndText)
     EXPECT_EQ(out, LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
                        LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5"));
 
-    // The callback outlives the context: GLFW reports calls made after it was terminated too.
+    // The engine's callback goes with the context: the program had none, and has none again.
+    JX::Context::Destroy();
+    EXPECT_EQ(CaptureStdout([] { glfwGetPrimaryMonitor(); }), "");
+    EXPECT_EQ(glfwSetErrorCallback(nullptr), nullptr);
+}
+
+// A program's own callback keeps hearing every error while the engine is up, after the engine's
+// line, and is the program's again once the engine went down.
+TEST_F(Context, TheProgramsErrorCallbackHearsEveryErrorAndComesBack)
+{
+    glfwSetErrorCallback(&ProgramErrorCallback);
+    GLFWwindow* window = create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CaptureStdout([&] { glfwGetKey(window, -5); }),
+              LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
+                  "program heard GLFW error 0x00010003: Invalid key -5\n");
     JX::Context::Destroy();
     EXPECT_EQ(CaptureStdout([] { glfwGetPrimaryMonitor(); }),
-              LogLine("ERROR", "Context", "GLFW error 0x00010001: The GLFW library is not initialized"));
+              "program heard GLFW error 0x00010001: The GLFW library is not initialized\n");
+
+    // Up again: still the program's, not the engine's heard twice. One the program sets while
+    // the engine is up is its own choice, and stays.
+    window = create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CaptureStdout([&] { glfwGetKey(window, -5); }),
+              LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
+                  "program heard GLFW error 0x00010003: Invalid key -5\n");
+    glfwSetErrorCallback(&OtherProgramErrorCallback);
+    JX::Context::Destroy();
+    EXPECT_EQ(glfwSetErrorCallback(nullptr), &OtherProgramErrorCallback);
 }
 
 TEST_F(Context, BindingOperationsIssueEveryRequest)
@@ -309,17 +382,26 @@ TEST(ContextWithoutDisplay, CreateFailsAndTerminatesGlfw)
         {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
+            glfwSetErrorCallback(&ProgramErrorCallback);
             GLFWwindow* window = reinterpret_cast<GLFWwindow*>(&window);
             bool created = true;
             const std::string out =
                 CaptureStdout([&] { created = JX::Context::Create(&window, "No display", JX::Vector2u(64, 64)); });
             int failures = 0;
-            // GLFW's reason, then the engine's line: GLFW is asked nothing more once it failed to start.
-            if (JXTest::WithoutGlfwErrorCodes(out) !=
-                JXTest::GlfwErrorLine("X11: The DISPLAY environment variable is missing") +
-                    LogLine("ERROR", "Context", "Failed to create GLFW window"))
+            // GLFW's reason, which the program's callback hears too, then the engine's line: GLFW
+            // is asked nothing more once it failed to start.
+            const std::string reason = "X11: The DISPLAY environment variable is missing";
+            if (JXTest::WithoutGlfwErrorCodes(out) != JXTest::GlfwErrorLine(reason) +
+                                                          "program heard GLFW error 0x????????: " + reason + "\n" +
+                                                          LogLine("ERROR", "Context", "Failed to create GLFW window"))
             {
                 std::fprintf(stderr, "unexpected output: [%s]\n", out.c_str());
+                ++failures;
+            }
+            // The engine is down: the callback is the program's again.
+            if (glfwSetErrorCallback(nullptr) != &ProgramErrorCallback)
+            {
+                std::fprintf(stderr, "the program's error callback was not given back\n");
                 ++failures;
             }
             if (created || window != nullptr || JX::Context::GetIsInitialized())

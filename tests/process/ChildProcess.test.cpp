@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // The harness's own promises: a child never outlives the test program that started it, however
-// that ends, and leaves no file behind; a runaway's output is bounded; waits end when the child
-// does, and say how it ended.
+// that ends, and leaves no file behind; a runaway's output is bounded. Its waits are tested in
+// ChildProcessWindow.test.cpp, which needs a display.
 #include "ChildProcess.h"
-#include "GlSupport.h"
-#include "XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -78,35 +76,4 @@ TEST(ChildProcess, ARunawayEndsAtTheOutputLimit)
     ASSERT_TRUE(flood.wait(120)) << flood.describe(1);
     EXPECT_EQ(flood.exitStatus(), 128 + SIGXFSZ);
     EXPECT_EQ(flood.outputSize(), ChildProcess::OutputLimit);
-}
-
-TEST(ChildProcess, WaitsEndWithTheChildAndSayHowItEnded)
-{
-    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
-    ChildProcess child(JX_CHILD_OWNER, {"say-and-exit"});
-    JXTest::XInput input;
-    // Each wait ends with the child, long before its deadline.
-    constexpr double Deadline = 120;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(child.waitForOutput("never printed", Deadline));
-    EXPECT_FALSE(child.running());
-    EXPECT_EQ(input.findWindow("never opened", Deadline, [&] { return child.running(); }), 0ul);
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited.count(), Deadline / 2) << "seconds waited";
-    // What it wrote before it ended is found all the same.
-    EXPECT_TRUE(child.waitForOutput("second line\n", Deadline));
-
-    EXPECT_EQ(child.exitStatus(), 3);
-    EXPECT_EQ(child.describe(1),
-              "jx_child_owner exited with status 3; the last lines of its standard output:\n"
-              "second line\n... and of its standard error:\nan error line");
-    EXPECT_EQ(child.describe(),
-              "jx_child_owner exited with status 3; the last lines of its standard output:\n"
-              "first line\nsecond line\n... and of its standard error:\nan error line");
-
-    ChildProcess killed(JX_CHILD_OWNER, {"write"});
-    killed.kill();
-    EXPECT_EQ(killed.describe(0),
-              "jx_child_owner was ended by signal 9 (Killed); the last lines of its standard "
-              "output:\n\n... and of its standard error:\n");
 }

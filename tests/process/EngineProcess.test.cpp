@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -30,6 +31,20 @@ namespace
         for (const char* marker : {"Sanitizer", "runtime error"})
             EXPECT_EQ(errors.find(marker), std::string::npos) << errors;
     }
+
+    // Runs the engine program in `mode` with the stop signals at their default, checks that it
+    // ended with `status` and wrote nothing to standard error, and returns its standard output.
+    std::string RunWithStatus(const std::string& mode, int status)
+    {
+        JXTest::UseDefaultStopSignals();
+        ChildProcess program(JX_ENGINE_PROGRAM, {mode});
+        EXPECT_TRUE(program.wait(60)) << program.describe();
+        EXPECT_EQ(program.exitStatus(), status) << program.describe();
+        EXPECT_EQ(program.errors(), "");
+        return program.output();
+    }
+
+    const std::string ShutdownLine = JXTest::LogLine("INFO", "Application", "Shutting down application...");
 
     // Runs the engine program in `mode` to its end and checks that it ended cleanly: status 0,
     // its "finished" line, no error line, no sanitizer report. Returns its standard output.
@@ -161,8 +176,9 @@ TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
         std::string line;
     };
     const Case cases[] = {
-        {"3.3", false, "created 1, window 1, version 3.3, GLFW up\n"},
-        {"3.2", true, "created 0, window 0, version 0.0, GLFW down\n"},
+        {"3.3", false, "created 1, window 1, version 3.3, GLFW up\nprogram heard 0 errors, callback back\n"},
+        // The program hears GLX's refusal, and then, on its own, the monitor it asks of GLFW down.
+        {"3.2", true, "created 0, window 0, version 0.0, GLFW down\nprogram heard 2 errors, callback back\n"},
     };
     for (const Case& c : cases)
     {
@@ -170,13 +186,76 @@ TEST(EngineProcess, TheContextNeedsOpenGl33CoreAndNoMore)
         ChildProcess program(JX_ENGINE_PROGRAM, {"context"}, {std::string("MESA_GL_VERSION_OVERRIDE=") + c.version});
         ASSERT_TRUE(program.wait(60)) << program.describe();
         EXPECT_EQ(program.exitStatus(), 0) << program.describe();
-        // The program's line comes last, after whatever the engine logged.
+        // The program's lines come last, after whatever the engine logged.
         const std::string output = program.output();
-        const std::size_t previous = output.size() > 1 ? output.rfind('\n', output.size() - 2) : std::string::npos;
-        EXPECT_EQ(output.substr(previous == std::string::npos ? 0 : previous + 1), c.line);
+        EXPECT_EQ(output.substr(output.size() - std::min(output.size(), c.line.size())), c.line) << output;
         // The failure is said, and only then.
         EXPECT_EQ(output.find(failed) != std::string::npos, c.refused) << output;
         ExpectNoSanitizerReport(program.errors());
+    }
+}
+
+// A SIGTERM the moment the window exists, before the engine is all up, is a close request like
+// any later one: the program's loop ends, it shuts down its own way, then ends by the signal.
+TEST(EngineProcess, ASignalAsTheWindowAppearsClosesItAsAnyOther)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    const std::string output = RunWithStatus("signal-at-creation", 128 + SIGTERM);
+    EXPECT_NE(output.find(ShutdownLine), std::string::npos) << output;
+    // Whatever the program wrote before RaiseCloseSignal is out, also what stdio still held.
+    EXPECT_EQ(output.substr(output.size() - std::min<std::size_t>(output.size(), 7)), "closed\n");
+}
+
+// The signal that closed one window neither closes the next nor ends the program that opened
+// it: RaiseCloseSignal after the second window answers for that window, which its own request
+// closed.
+TEST(EngineProcess, ASignalClosesOnlyTheWindowItCameTo)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    const std::string output = RunWithStatus("signal-then-window", 0);
+    const std::size_t first = output.find("first window closing: 1\n");
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_NE(output.find("second window closing: 0\n", first), std::string::npos) << output;
+    EXPECT_NE(output.find(ShutdownLine), std::string::npos) << output;
+}
+
+// A window that could not be made leaves the stop signals as the program had them, and a
+// signal that came meanwhile, which would have closed it, ends the program as it would have
+// without the engine.
+TEST(EngineProcess, ARefusedWindowLeavesTheStopSignalsAsTheyWere)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    const std::string refused = JXTest::LogLine("ERROR", "Context", "Failed to create GLFW window");
+    EXPECT_EQ(RunWithStatus("refused-window", 0), refused + "window 0, stop signals at their default: 3\n");
+    EXPECT_EQ(RunWithStatus("signal-at-refused-window", 128 + SIGTERM), refused);
+}
+
+// A program that hands GLFW the engine's own error callback back gets each error logged once:
+// not a callback that calls itself, nor one the program replaced long ago.
+TEST(EngineProcess, TheEnginesOwnErrorCallbackHandedBackLogsEachErrorOnce)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    EXPECT_EQ(RunWithStatus("engine-callback-handed-back", 0),
+              JXTest::LogLine("ERROR", "Context", "GLFW error 0x00010003: Invalid key -5") +
+                  "program heard 0 errors\n");
+}
+
+// A program that opens no window keeps its standard descriptors as it was started with them:
+// the engine opens closed ones only when it makes a window.
+TEST(EngineProcess, WithoutAWindowClosedDescriptorsStayClosed)
+{
+    for (const std::vector<int>& closed : {std::vector<int>{0}, std::vector<int>{0, 2}})
+    {
+        const std::string redirections = JXTest::Closing(closed);
+        SCOPED_TRACE(redirections);
+        ChildProcess program("/bin/sh", JXTest::ThroughShell(redirections, JX_ENGINE_PROGRAM, {"no-window"}));
+        ASSERT_TRUE(program.wait(60)) << program.describe();
+        EXPECT_EQ(program.exitStatus(), 0) << program.describe();
+        std::string expected = "closed:";
+        for (const int descriptor : closed)
+            expected += " " + std::to_string(descriptor);
+        const std::string output = program.output();
+        EXPECT_NE(output.find(expected + "\n"), std::string::npos) << output;
     }
 }
 

@@ -6,11 +6,20 @@
 //   jx_engine_program screen-shader      a library shader handed to the window, then exit
 //   jx_engine_program shutdown           named objects deleted every way, two engines, then exit
 //   jx_engine_program working-directory  prints the executable's directory
-//   jx_engine_program context            the context alone, up and down; prints what came up
+//   jx_engine_program context            the context alone, up and down; prints what came up and
+//                                        what the program's GLFW error callback heard
 //   jx_engine_program load-files IMAGE VERTEX FRAGMENT   an image, a texture and a shader
 //                     from files; prints what loaded
 //   jx_engine_program default-name-taken | default-unlinked-replaced | default-name-taken-chain-restart
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
+//   jx_engine_program signal-at-creation  SIGTERM the moment the window exists, then a normal shutdown
+//   jx_engine_program signal-then-window  SIGINT closes a window, a second one opens and closes
+//   jx_engine_program engine-callback-handed-back   the engine's GLFW error callback given back
+//                     to GLFW by the program, then one error
+//   jx_engine_program refused-window | signal-at-refused-window   GLFW refuses the window (after
+//                     a SIGTERM); prints how the stop signals are left
+//   jx_engine_program no-window           logs and finds its directory without a window; prints which
+//                                         standard descriptors are closed
 #include "Core/FileSystem.h"
 #include "Core/Image.h"
 #include "OpenGL/Context.h"
@@ -23,13 +32,44 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 
+#include "Core/Logger.h"
+
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+
+namespace
+{
+    // Set: the next window GLFW makes gets SIGTERM as soon as it exists (mapped, on X11).
+    bool SignalAtCreation = false;
+    // Set: the window GLFW made is destroyed again and reported as refused, as a driver may.
+    bool RefuseWindow = false;
+}
+
+// GLFW is a shared library, so this definition takes the engine's window creation.
+extern "C" GLFWwindow* glfwCreateWindow(int width, int height, const char* title, GLFWmonitor* monitor,
+                                        GLFWwindow* share)
+{
+    using Create = GLFWwindow* (*)(int, int, const char*, GLFWmonitor*, GLFWwindow*);
+    static const Create Real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "glfwCreateWindow"));
+    GLFWwindow* window = Real(width, height, title, monitor, share);
+    if (window != nullptr && SignalAtCreation)
+        std::raise(SIGTERM);
+    if (window != nullptr && RefuseWindow)
+    {
+        glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    return window;
+}
 
 namespace
 {
@@ -155,8 +195,15 @@ void main() { FragColor = u_color; }
 
     // Whether the context came up, with which version, and whether GLFW is up afterwards (it
     // reports no monitor while down). Fresh for every run: Mesa reads its settings once a process.
+    int ProgramErrors = 0;
+    void CountProgramError(int, const char*)
+    {
+        ++ProgramErrors;
+    }
+
     int ContextOnly()
     {
+        glfwSetErrorCallback(&CountProgramError);
         GLFWwindow* window = nullptr;
         const bool created = JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64));
         const int major = window != nullptr ? glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR) : 0;
@@ -166,6 +213,97 @@ void main() { FragColor = u_color; }
         std::fflush(stdout);
         if (created)
             JX::Context::Destroy();
+        // The program's GLFW error callback heard what the engine logged, and is its own again.
+        std::printf("program heard %d errors, callback %s\n", ProgramErrors,
+                    glfwSetErrorCallback(nullptr) == &CountProgramError ? "back" : "lost");
+        std::fflush(stdout);
+        return 0;
+    }
+
+    void IgnoreError(int, const char*) {}
+
+    // A program that swaps error callbacks around and hands GLFW the engine's own one back (what
+    // it found while the engine was up), then starts the engine again. Here, not in a test
+    // process: should the engine's callback call itself, the output limit ends it.
+    int EngineCallbackHandedBack()
+    {
+        glfwSetErrorCallback(&CountProgramError);
+        GLFWwindow* window = nullptr;
+        if (!JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64)))
+            return 2;
+        const GLFWerrorfun engines = glfwSetErrorCallback(&IgnoreError);
+        JX::Context::Destroy();
+        glfwSetErrorCallback(engines);
+        if (!JX::Context::Create(&window, "Engine program", JX::Vector2u(64, 64)))
+            return 2;
+        glfwGetKey(window, -5);
+        JX::Context::Destroy();
+        std::printf("program heard %d errors\n", ProgramErrors);
+        return 0;
+    }
+
+    // The main loop of an engine program, to its end: the shutdown line, then the signal if one came.
+    int RunUntilClosed(JX::Window* window)
+    {
+        if (window == nullptr)
+            return 2;
+        while (!window->getShouldClose())
+            window->update();
+        JX::Logger::Log("Application", "Shutting down application...", JX::Logger::LOG_INFO);
+        delete window;
+        // Left in stdio's buffer: a signal's default action would drop it.
+        std::printf("closed\n");
+        JX::Window::RaiseCloseSignal();
+        return 0;
+    }
+
+    // After a refused window the stop signals are as the program had them: at their default.
+    int RefusedWindow()
+    {
+        RefuseWindow = true;
+        const bool created = StartEngine() != nullptr;
+        int defaults = 0;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        {
+            struct sigaction current = {};
+            sigaction(signal, nullptr, &current);
+            defaults += current.sa_handler == SIG_DFL ? 1 : 0;
+        }
+        std::printf("window %d, stop signals at their default: %d\n", created ? 1 : 0, defaults);
+        return 0;
+    }
+
+    int SignalThenWindow()
+    {
+        JX::Window* window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        std::raise(SIGINT);
+        window->update();
+        std::printf("first window closing: %d\n", window->getShouldClose() ? 1 : 0);
+        std::fflush(stdout);
+        delete window;
+        window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        window->update();
+        std::printf("second window closing: %d\n", window->getShouldClose() ? 1 : 0);
+        std::fflush(stdout);
+        window->setShouldClose(true);
+        // The SIGINT was the first window's: this one closed by its own request, and the program
+        // ends normally.
+        return RunUntilClosed(window);
+    }
+
+    // Everything of the engine a program without a window might use.
+    int NoWindow()
+    {
+        JX::Logger::Log("Application", "No window in " + JX::FileSystem::GetWorkingDirectory(), JX::Logger::LOG_INFO);
+        std::string closed;
+        for (int descriptor = 0; descriptor <= 2; ++descriptor)
+            if (fcntl(descriptor, F_GETFD) == -1)
+                closed += " " + std::to_string(descriptor);
+        std::printf("closed:%s\n", closed.c_str());
         return 0;
     }
 
@@ -242,6 +380,24 @@ int main(int argc, char** argv)
         return ContextOnly();
     if (mode == "load-files" && argc == 5)
         return LoadFiles(argv[2], argv[3], argv[4]);
+    if (mode == "signal-at-creation")
+    {
+        SignalAtCreation = true;
+        return RunUntilClosed(StartEngine());
+    }
+    if (mode == "engine-callback-handed-back")
+        return EngineCallbackHandedBack();
+    if (mode == "refused-window")
+        return RefusedWindow();
+    if (mode == "signal-at-refused-window")
+    {
+        SignalAtCreation = true;
+        return RefusedWindow();
+    }
+    if (mode == "signal-then-window")
+        return SignalThenWindow();
+    if (mode == "no-window")
+        return NoWindow();
     if (mode == "working-directory")
     {
         std::printf("%s\n", JX::FileSystem::GetWorkingDirectory().c_str());

@@ -61,7 +61,8 @@ namespace JX
         static const std::string& GetApplicationId();
         /// When SIGINT, SIGTERM or SIGHUP asked the window to close (see getShouldClose), flushes
         /// standard output and ends the process by that signal, so that its parent (a shell) sees
-        /// it was stopped by it; returns at once otherwise. Call it after deleting the window.
+        /// it was stopped by it; returns at once otherwise. Call it after deleting the window: it
+        /// answers for the window deleted last.
         static void RaiseCloseSignal();
 
         /// Display buffer, owned screen shader, object chain, context, in that order.
@@ -120,10 +121,11 @@ namespace JX
         void setPosition(Vector2i position);
         /// @}
         /// Whether the window was asked to close (its close button, setShouldClose, or SIGINT,
-        /// SIGTERM or SIGHUP while a window is open, which cannot be taken back); the main
-        /// loop's condition. While a window is open the engine handles those three signals
-        /// unless they were ignored or handled already at its creation; a second one ends the
-        /// process at once, as does one after the window was deleted.
+        /// SIGTERM or SIGHUP from the start of its creation on, which this window cannot take
+        /// back; a window created later starts without it); the main loop's condition. From the
+        /// start of CreateWindow until the window is deleted the engine handles those three
+        /// signals unless they were ignored or handled already at that start; a second one ends
+        /// the process at once, as does one after the window was deleted.
         /// @{
         bool getShouldClose() const;
         void setShouldClose(bool shouldClose);

@@ -28,14 +28,18 @@ namespace JX
         /// alpha blending and sets swap interval 1. The handle is written to `window`; it is null
         /// after a failure, which also leaves GLFW terminated. Returns false after logging when
         /// anything fails or a context is already up (`window` is then left alone).
-        /// From here on GLFW's error callback is the engine's: each GLFW error is logged with its
-        /// code and GLFW's text ("GLFW error 0x00010008: ..."), before the failure it causes,
-        /// except GLFW_FEATURE_UNAVAILABLE, what the platform cannot do (a window position on Wayland).
+        /// Standard descriptors 0 to 2 that are closed are opened on /dev/null first, so that no
+        /// file GLFW opens (its X connection) becomes one of them.
+        /// Until Destroy (or the failure) each GLFW error is logged with its code and GLFW's text
+        /// ("GLFW error 0x00010008: ..."), before the failure it causes, except
+        /// GLFW_FEATURE_UNAVAILABLE, what the platform cannot do (a window position on Wayland);
+        /// then the error callback the program had set hears it too, and gets it back afterwards.
         /// `applicationId` names the window to the window system (see Window::SetApplicationId);
         /// empty leaves GLFW's defaults.
         /// @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
         static bool Create(GLFWwindow** window, std::string title, Vector2u size, std::string applicationId = "");
-        /// Terminates GLFW, which destroys the window and its context. Release every GPU object first.
+        /// Terminates GLFW, which destroys the window and its context, and gives the program's GLFW
+        /// error callback back. Release every GPU object first.
         static void Destroy();
         /// True from a successful Create until Destroy.
         static bool GetIsInitialized();

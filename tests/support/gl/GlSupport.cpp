@@ -7,7 +7,7 @@
 
 #include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
-#include "KeepLoaded.h"
+#include "ProcessHooks.h"
 
 #include <glad/gl.h>
 

@@ -29,7 +29,8 @@ namespace JXTest
     // What a test that needs a display says when HasDisplay() is false.
     extern const char* const NoDisplayMessage;
 
-    // Keeps every shared object loaded right now (the GL driver, once a context exists) loaded
+    // In a sanitized build (elsewhere it does nothing, as there is no leak report to name):
+    // keeps every shared object loaded right now (the GL driver, once a context exists) loaded
     // until the process ends. GLFW unloads the driver at glfwTerminate; leaks it reports at exit
     // would then have no module name, and tests/lsan.supp, which names the system's GL libraries,
     // could not match them. The fixtures call it after creating their context; call it after
