@@ -9,6 +9,7 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 #include "DefaultEntries.h"
+#include "GoingAway.h"
 
 #include <string>
 #include <unordered_map>
@@ -115,6 +116,17 @@ namespace JX
             return it != library.end() ? dynamic_cast<T*>(it->second) : nullptr;
         }
 
+        // Subscribes `forget` to the notice of deletions, once for all kinds of object.
+        void HearDeletions(void (*forget)(const Object*))
+        {
+            static const bool subscribed = [forget] {
+                static const char subscriber = 0;
+                Detail::GoingAway::Subscribe(&subscriber, [forget](Object& object) { forget(&object); });
+                return true;
+            }();
+            static_cast<void>(subscribed);
+        }
+
         // The object keeps its owner (the library) and loses its name.
         void Unname(std::unordered_map<std::string, Object*>& library, Object* object)
         {
@@ -143,6 +155,9 @@ namespace JX
             Logger.Log("Object " + name + " is already in library!", JX::Logger::LOG_WARNING);
             return existing;
         }
+
+        // From the first object it owns on, the library hears of every deletion, whoever makes it.
+        HearDeletions(&ObjectLibrary::Forget);
 
         // What held the name (another kind, or released) stays the library's, unnamed: others
         // may still point to it.

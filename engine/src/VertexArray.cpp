@@ -3,6 +3,7 @@
 
 #include "OpenGL/VertexArray.h"
 
+#include "Core/Logger.h"
 #include "GlCheck.h"
 #include "OpenGL/Context.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace JX
@@ -154,6 +156,24 @@ namespace JX
         // A released array has no buffers to fill, and perhaps no context either.
         if (!isLinked())
             return;
+        // An index past the positions would make every indexed draw read past the vertex buffer.
+        // Nothing is uploaded then: the buffers keep the last geometry that passed (none, when
+        // none ever did), and draws, whose counts never pass the last upload's, read only that.
+        if (m_HasIndices)
+        {
+            const std::size_t vertexCount = m_Vertices.size();
+            const auto outside = std::find_if(m_Indices.begin(), m_Indices.end(), [vertexCount](int index) {
+                return index < 0 || static_cast<std::size_t>(index) >= vertexCount;
+            });
+            if (outside != m_Indices.end())
+            {
+                Logger::Log("VertexArray",
+                            "Index " + std::to_string(*outside) + " names no vertex (there are " +
+                                std::to_string(vertexCount) + ")! Upload refused",
+                            Logger::LOG_WARNING);
+                return;
+            }
+        }
         // The attribute and element-buffer state lands in this vertex array object.
         bind();
 
