@@ -118,4 +118,9 @@ namespace JX
     {
         return object != nullptr ? object->m_Next : nullptr;
     }
+
+    Object* ObjectChain::GetPrevious(const Object* object)
+    {
+        return object != nullptr ? object->m_Previous : nullptr;
+    }
 }
