@@ -133,7 +133,7 @@ namespace JX
         /// Recomputes the three default pointers, and RenderTexture's copies, from the names.
         static void refreshDefaults();
 
-        /// Name to object, one object per name. Never destroyed, like the record of owned objects.
+        /// Name to object, one object per name. Never destroyed, like the owned objects that lost their name.
         static std::unordered_map<std::string, Object*>& Library();
         static JX::Logger Logger; //!< Named "ObjectLibrary"
     };
