@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace JX
 {
@@ -194,10 +195,19 @@ namespace JX
 
         if (m_HasTextureCoordinates)
         {
+            // Attribute 1 is read for every vertex drawn: fewer coordinates than positions would
+            // make a draw read past this buffer, so the missing ones go up as (0, 0).
+            const std::vector<Vector2f>* coordinates = &m_TextureCoordinates;
+            std::vector<Vector2f> padded;
+            if (m_TextureCoordinates.size() < m_Vertices.size())
+            {
+                padded = m_TextureCoordinates;
+                padded.resize(m_Vertices.size(), Vector2f(0.0f, 0.0f));
+                coordinates = &padded;
+            }
             glCheck(glBindBuffer(GL_ARRAY_BUFFER, m_TextureCoordinateBufferID));
-            glCheck(glBufferData(GL_ARRAY_BUFFER,
-                                 static_cast<GLsizeiptr>(sizeof(Vector2f) * m_TextureCoordinates.size()),
-                                 m_TextureCoordinates.data(), GL_STATIC_DRAW));
+            glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vector2f) * coordinates->size()),
+                                 coordinates->data(), GL_STATIC_DRAW));
             glCheck(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2f), nullptr));
             glCheck(glEnableVertexAttribArray(1));
         }

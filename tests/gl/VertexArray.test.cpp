@@ -535,3 +535,40 @@ TEST_F(VertexArray, AnUploadWithAnIndexPastItsVerticesIsRefusedAndTheLastGeometr
     EXPECT_EQ(pixels.at(35, 35), Pixel(255, 0, 255));
     EXPECT_EQ(pixels.at(5, 5), Pixel(0, 0, 0));
 }
+
+// Attribute 1 is read for every vertex drawn, so its buffer covers every position: those
+// without a coordinate of their own get (0, 0). More coordinates than positions go up as given.
+TEST_F(VertexArray, TheTextureCoordinateBufferCoversEveryPosition)
+{
+    struct Case
+    {
+        const char* how;
+        std::vector<JX::Vector2f> coordinates;
+        std::vector<float> uploaded;
+    };
+    const std::vector<Case> cases = {
+        {"one for three positions", {{0.5f, 0.25f}}, {0.5f, 0.25f, 0, 0, 0, 0}},
+        {"one each", {{1, 2}, {3, 4}, {5, 6}}, {1, 2, 3, 4, 5, 6}},
+        {"one more than positions", {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        JX::VertexArray triangle;
+        triangle.addVertices({{0, 0}, {1, 0}, {0, 1}});
+        triangle.addTextureCoordinates(c.coordinates);
+        triangle.uploadVertexArrayData();
+
+        GLint buffer = 0;
+        glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        ASSERT_NE(buffer, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+        GLint size = 0;
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        ASSERT_EQ(size, static_cast<GLint>(c.uploaded.size() * sizeof(float)));
+        std::vector<float> contents(c.uploaded.size(), -1.0f);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, size, contents.data());
+        EXPECT_EQ(contents, c.uploaded);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+}

@@ -57,6 +57,7 @@ namespace JX
         /// names no position (negative, or not below the number of positions) refuses the whole
         /// upload with a warning ("VertexArray"): no GL call is made, and the buffers keep what the
         /// last accepted upload put there (nothing, when there was none), which draws then use.
+        /// Positions without a texture coordinate, once there are any, get (0, 0).
         void uploadVertexArrayData();
         /// Draws the triangles with whatever program is current; counts never exceed what the
         /// last upload holds.
