@@ -18,9 +18,10 @@ endif()
 set(JX_DOCS_OUTPUT_DIR ${PROJECT_BINARY_DIR}/docs)
 configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${JX_DOCS_OUTPUT_DIR}/Doxyfile @ONLY)
 
-file(GLOB JX_DOCS_INPUTS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/engine/include/Core/*.h
-  ${PROJECT_SOURCE_DIR}/engine/include/OpenGL/*.h)
+# The engine's public headers, as the engine lists them.
+get_target_property(jx_docs_headers jx SOURCES)
+list(FILTER jx_docs_headers INCLUDE REGEX "^include/")
+list(TRANSFORM jx_docs_headers PREPEND ${PROJECT_SOURCE_DIR}/engine/ OUTPUT_VARIABLE JX_DOCS_INPUTS)
 list(APPEND JX_DOCS_INPUTS ${PROJECT_SOURCE_DIR}/docs/api.md ${PROJECT_SOURCE_DIR}/docs/getting_started.md
   ${PROJECT_SOURCE_DIR}/examples/first_program/first_program.cpp
   ${PROJECT_SOURCE_DIR}/examples/first_program/CMakeLists.txt ${JX_DOCS_OUTPUT_DIR}/Doxyfile)

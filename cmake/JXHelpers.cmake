@@ -1,17 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Chip8 developers
 # SPDX-License-Identifier: MIT
 
-# Shared target settings, so every target of the project builds the same way.
-
-# Warnings for our own code, errors with CHIP8_WERROR; generated and third-party code does not
-# use this. Without the option a parent project's CMAKE_COMPILE_WARNING_AS_ERROR still applies,
-# and configuring with `cmake --compile-no-warning-as-error` turns both off.
-function(jx_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(CHIP8_WERROR)
-    set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
-  endif()
-endfunction()
+# Shared helpers of the tree's tests and CHIP-8 programs; every target's compile settings are
+# jx_target_settings's (engine/cmake/JXTargetSettings.cmake).
 
 # The environment of every ctest test: leak reports from inside the system's GL and X libraries
 # are silenced by library name. The sanitizers leave __tls_get_addr alone (a flag LeakSanitizer
@@ -23,7 +14,8 @@ endfunction()
 set(JX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
-# A GoogleTest executable registered with ctest, one ctest test (and process) per TEST().
+# A GoogleTest executable registered with ctest, one ctest test (and process) per TEST(). It links
+# DEPENDS and GoogleTest's main; the test support's libraries (tests/support) are named in DEPENDS.
 # FIXTURES_REQUIRED names ctest fixtures its tests need set up first; PROPERTIES adds other
 # ctest properties to each of its tests.
 #   jx_add_test(name SOURCES a.cpp ... DEPENDS lib ... [LABELS label] [FIXTURES_REQUIRED fixture]
@@ -31,8 +23,8 @@ set(JX_TEST_ENVIRONMENT
 function(jx_add_test name)
   cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;DEPENDS;LABELS;FIXTURES_REQUIRED;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} jx_test_support GTest::gtest_main)
-  jx_set_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
+  jx_target_settings(${name})
   set(props ENVIRONMENT "${JX_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")

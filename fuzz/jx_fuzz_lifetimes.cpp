@@ -158,7 +158,7 @@ namespace
     void ForgetGlEntryPoints()
     {
 #define JXTEST_GL_FUNCTION(name) glad_##name = nullptr;
-#include "../tests/support/GlFunctions.inc"
+#include "../tests/support/gl/GlFunctions.inc"
 #undef JXTEST_GL_FUNCTION
     }
 

@@ -28,7 +28,7 @@ function(build_parent name)
   run("Configuring the parent project (${name})"
     ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/subdirectory -B ${build}
       -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX} -DJX_SOURCE_DIR=${SOURCE_DIR}
-      -DCHIP8_WERROR=${WERROR} ${flags} ${ARGN})
+      -DCHIP8_WERROR=${WERROR} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${flags} ${ARGN})
   run("Building the parent project (${name})" ${CMAKE_COMMAND} --build ${build} --parallel 4)
 
   # Nothing of the emulator was built, and the engine's tree kept to build/jx.
@@ -42,6 +42,21 @@ function(build_parent name)
     message(FATAL_ERROR "The engine's loader was not generated into the engine's tree (jx/): ${loader}")
   endif()
 
+  # The engine's compile commands name its standard, for clang-tidy and clangd.
+  file(READ ${build}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  set(engine_command)
+  foreach(i RANGE ${last})
+    string(JSON file GET "${commands}" ${i} file)
+    if(file MATCHES "/engine/src/Window\\.cpp$")
+      string(JSON engine_command GET "${commands}" ${i} command)
+    endif()
+  endforeach()
+  if(NOT engine_command MATCHES " -std=c\\+\\+${STANDARD}( |$)")
+    message(FATAL_ERROR "The engine was not compiled with -std=c++${STANDARD} (${name}): ${engine_command}")
+  endif()
+
   run("Running the add_subdirectory program (${name})" ${build}/jx_subdirectory_consumer)
   message(STATUS "add_subdirectory consumer (${name}): ${output}")
   run("Running the program with the engine in a shared library (${name})" ${build}/jx_shared_consumer)
@@ -50,6 +65,7 @@ endfunction()
 
 # The whole tree, with its install rules, which a parent may ask for: they must then find the
 # engine's files where its own tree put them, and install the engine alone.
+set(STANDARD 17)
 build_parent(tree -DCHIP8_INSTALL=ON -DCHIP8_SANITIZE=${SANITIZE})
 set(prefix ${WORK}/prefix)
 run("Installing the parent project" ${CMAKE_COMMAND} --install ${WORK}/tree --prefix ${prefix})
@@ -60,5 +76,7 @@ if(EXISTS ${prefix}/bin OR EXISTS ${prefix}/share/chip8)
   message(FATAL_ERROR "The emulator was installed, though the parent did not ask for it")
 endif()
 
-# engine/ alone: none of the tree's options, only the engine's own.
-build_parent(engine -DJX_ENGINE_ONLY=ON -DJX_KEEP_GL_LOADED=${SANITIZE})
+# engine/ alone: none of the tree's options, only the engine's own. The parent asks for a later
+# standard, which the engine then uses too.
+set(STANDARD 20)
+build_parent(engine -DJX_ENGINE_ONLY=ON -DJX_KEEP_GL_LOADED=${SANITIZE} -DCMAKE_CXX_STANDARD=20)
