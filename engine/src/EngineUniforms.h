@@ -47,11 +47,11 @@ namespace JX
                                          const RenderTexture& renderTexture);
 
         private:
+            static_assert(UNIFORM_COUNT == Shader::EngineUniformSlots, "one location slot per engine uniform");
+
             // The slot's location, resolved by name on first use; -1 outside the enumeration.
             static int Location(Shader& shader, EngineUniform uniform);
             static void AssignTextureSlot(Shader& shader, EngineUniform sampler, int slot, unsigned textureID);
         };
-
-        static_assert(UNIFORM_COUNT == Shader::EngineUniformSlots, "one location slot per engine uniform");
     }
 }

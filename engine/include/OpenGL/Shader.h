@@ -121,9 +121,6 @@ namespace JX
 
         static constexpr unsigned FailureValue = 0xFFFFFFFFu; //!< Returned by the static builders on failure
 
-        /// Location slots kept for the engine's own uniforms (set by the engine's draws only).
-        static constexpr int EngineUniformSlots = 5;
-
     private:
         /// The engine's draws set their uniforms through location slots of their own.
         friend class Detail::EngineUniforms;
@@ -133,6 +130,7 @@ namespace JX
         /// bindTextureSlot, then points the sampler at the unit and records the texture.
         void assignTextureSlot(std::string name, int slot, unsigned textureID);
 
+        static constexpr int EngineUniformSlots = 5;  //!< One location slot per engine uniform
         static constexpr int UnresolvedLocation = -2; //!< Never a GL location: GL gives -1 or more
 
         unsigned int m_FragmentShaderID = 0;                     //!< GL_FRAGMENT_SHADER object
