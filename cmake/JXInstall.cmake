@@ -133,6 +133,10 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/jx.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
+# The library users' guide, beside the examples it refers to.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/engine.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libjx-dev COMPONENT development)
+
 # The example programs as they stand in the tree, each with a CMakeLists.txt that builds it
 # against the installed engine.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/first_program ${PROJECT_SOURCE_DIR}/examples/showcase

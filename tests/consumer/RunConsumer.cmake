@@ -69,7 +69,7 @@ run("Building with pkg-config flags"
   ${CXX} -std=c++17 ${extra} ${source}/pkgconfig_program.cpp -o ${WORK}/pkgconfig_program ${pc_flags})
 run("Running the pkg-config program" ${WORK}/pkgconfig_program)
 
-# --- a program with its own glad 2 loader, for OpenGL 3.3 core as the README says ---
+# --- a program with its own glad 2 loader, for OpenGL 3.3 core as docs/engine.md says ---
 set(loader ${WORK}/own_loader)
 run("Generating the program's own loader"
   ${GLAD} --api gl:core=3.3 --extensions= --out-path ${loader} --quiet --reproducible c)
