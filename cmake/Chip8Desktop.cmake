@@ -7,9 +7,8 @@
 # and the AppStream metadata that software centres list. The triggers of shared-mime-info,
 # desktop-file-utils and hicolor-icon-theme register them when dpkg installs the package.
 
-# The entry, the icon and the metadata share one name, in the reverse-DNS form AppStream asks
-# for. The project has no domain: the reserved .invalid one says so, as the maintainer's address does.
-set(CHIP8_APP_ID invalid.chip8.chip8)
+# The entry, the icon and the metadata share one name, CHIP8_APP_ID (set beside the emulator's
+# target, which gives it to its window).
 set(CHIP8_MIME_TYPE application/x-chip8-rom)
 set(CHIP8_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/packaging/desktop)
 set(CHIP8_DESKTOP_BINARY ${PROJECT_BINARY_DIR}/desktop)

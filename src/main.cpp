@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "chip8.h"
+#include "icon.h"
 
 #include "Core/InputManager.h"
 #include "Core/Logger.h"
@@ -44,10 +45,12 @@ int main(int argc, char** argv)
     JX::Vector2u window_size(SCR_WIDTH, SCR_HEIGHT);
     JX::Vector2u resolution(SCR_WIDTH, SCR_HEIGHT);
     JX::Vector2f coordinate_scale(static_cast<float>(SCR_RES_WIDTH), static_cast<float>(SCR_RES_HEIGHT));
+    JX::Window::SetApplicationId(CHIP8_APP_ID);
     JX::Window* window = JX::Window::CreateWindow("Chip8", window_size, resolution, coordinate_scale, true);
     // Without a display there is nothing to run in; the context has said why.
     if (window == nullptr)
         return 1;
+    window->setIcon(IconImages());
 
     JX::Logger logger("Application");
     JX::InputManager::AddKeyToWatch(PAUSE_KEY);

@@ -60,7 +60,7 @@ namespace JX
 #endif
     }
 
-    bool Context::Create(GLFWwindow** window, std::string title, Vector2u size)
+    bool Context::Create(GLFWwindow** window, std::string title, Vector2u size, std::string applicationId)
     {
         if (IsInitialized)
         {
@@ -87,6 +87,13 @@ namespace JX
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        // Set even when empty: GLFW may have been started before us, with another window's
+        // hints still standing. X11 takes the class only when both parts are given.
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, applicationId.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, applicationId.c_str());
+#ifdef GLFW_WAYLAND_APP_ID
+        glfwWindowHintString(GLFW_WAYLAND_APP_ID, applicationId.c_str());
+#endif
 
         // Sizes beyond int turn negative, which GLFW refuses like any invalid size.
         GLFWwindow* handle =

@@ -18,10 +18,14 @@ namespace JX
 {
     namespace
     {
-        // Puts the executable's directory in front of `path` unless it is absolute.
+        // Puts the executable's directory in front of `path`, unless the caller asked for the
+        // path as it stands or the path is absolute already: the directory in front of an
+        // absolute path names a file that does not exist.
         std::string ResolvePath(std::string path, bool absolutePath)
         {
-            return absolutePath ? path : FileSystem::GetWorkingDirectory() + path;
+            if (absolutePath || (!path.empty() && path.front() == '/'))
+                return path;
+            return FileSystem::GetWorkingDirectory() + path;
         }
 
         enum class ReadResult

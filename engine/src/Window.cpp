@@ -3,6 +3,7 @@
 
 #include "Core/Window.h"
 
+#include "Core/Image.h"
 #include "Core/InputManager.h"
 #include "OpenGL/Canvas.h"
 #include "OpenGL/Context.h"
@@ -23,9 +24,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include <signal.h>
 
@@ -85,6 +88,18 @@ namespace JX
             }
         }
 
+        // Whether glfwSetWindowIcon can reach the window system. GLFW 3.4 says so itself where it
+        // cannot (GLFW_FEATURE_UNAVAILABLE, left unlogged); a 3.3 library built for Wayland
+        // reports a platform error instead, and names Wayland in its version string.
+        bool PlatformTakesWindowIcons()
+        {
+#ifdef GLFW_PLATFORM
+            return true;
+#else
+            return std::strstr(glfwGetVersionString(), "Wayland") == nullptr;
+#endif
+        }
+
         void RestoreCloseSignals()
         {
             for (std::size_t i = 0; i < std::size(CloseSignals); ++i)
@@ -97,6 +112,17 @@ namespace JX
     }
 
     Window* Window::Instance = nullptr;
+    std::string Window::ApplicationId;
+
+    void Window::SetApplicationId(std::string applicationId)
+    {
+        ApplicationId = std::move(applicationId);
+    }
+
+    const std::string& Window::GetApplicationId()
+    {
+        return ApplicationId;
+    }
 
     Window*& Window::CreateWindow(std::string title, Vector2u size, bool keepAspectRatio)
     {
@@ -188,7 +214,7 @@ namespace JX
                             bool keepAspectRatio)
     {
         // A failed context leaves GLFW down and no window behind.
-        if (!Context::Create(&m_Window, std::move(title), size))
+        if (!Context::Create(&m_Window, std::move(title), size, ApplicationId))
         {
             m_Window = nullptr;
             return false;
@@ -424,6 +450,54 @@ namespace JX
     void Window::setShouldClose(bool shouldClose)
     {
         glfwSetWindowShouldClose(m_Window, shouldClose ? GLFW_TRUE : GLFW_FALSE);
+    }
+
+    void Window::setIcon(const Image& image)
+    {
+        setIcon(std::vector<Image>{image});
+    }
+
+    void Window::setIcon(const std::vector<Image>& images)
+    {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < images.size(); ++i)
+        {
+            if (!images[i].isValid())
+            {
+                m_Logger.Log("Icon not set: image " + std::to_string(i) + " is not valid", Logger::LOG_WARNING);
+                return;
+            }
+            total += static_cast<std::size_t>(images[i].getWidth()) * images[i].getHeight();
+            if (total > MaxIconPixels)
+            {
+                m_Logger.Log("Icon not set: more than " + std::to_string(MaxIconPixels) + " pixels in all",
+                             Logger::LOG_WARNING);
+                return;
+            }
+        }
+        if (!PlatformTakesWindowIcons())
+            return;
+
+        // GLFW takes RGBA rows from the top, whatever the image holds.
+        std::vector<std::vector<unsigned char>> pixels(images.size());
+        std::vector<GLFWimage> icons(images.size());
+        for (std::size_t i = 0; i < images.size(); ++i)
+        {
+            const Image& image = images[i];
+            pixels[i].reserve(static_cast<std::size_t>(image.getWidth()) * image.getHeight() * 4);
+            for (unsigned int y = 0; y < image.getHeight(); ++y)
+            {
+                for (unsigned int x = 0; x < image.getWidth(); ++x)
+                {
+                    const Color color = image.getPixel(Vector2u(x, y));
+                    pixels[i].insert(pixels[i].end(), {color.r, color.g, color.b, color.a});
+                }
+            }
+            icons[i].width = static_cast<int>(image.getWidth());
+            icons[i].height = static_cast<int>(image.getHeight());
+            icons[i].pixels = pixels[i].data();
+        }
+        glfwSetWindowIcon(m_Window, static_cast<int>(icons.size()), icons.empty() ? nullptr : icons.data());
     }
 
     void Window::iconify()

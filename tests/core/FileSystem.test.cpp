@@ -40,6 +40,35 @@ namespace
     }
 
     constexpr const char* SampleText = "#version 330 core\n\tline two\r\nno newline at end";
+    // A 2 x 1 RGB picture.
+    const std::vector<unsigned char> TwoPixels = {1, 2, 3, 4, 5, 6};
+
+    // Reads `text` (SampleText) and `png` (TwoPixels) with both readers, `before` and `after`
+    // run around them inside the capture, and expects both read without a line.
+    void ExpectBothRead(
+        const std::string& text, const std::string& png, bool absolutePath, const std::function<void()>& before = [] {},
+        const std::function<void()>& after = [] {})
+    {
+        std::string contents;
+        unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        bool textRead = false;
+        bool imageRead = false;
+        const std::string output = JXTest::CaptureStdout([&] {
+            before();
+            textRead = FileSystem::ReadFile(text, contents, absolutePath);
+            imageRead = FileSystem::ReadImage(png, data, width, height, channels, false, absolutePath);
+            after();
+        });
+        EXPECT_EQ(output, "");
+        EXPECT_TRUE(textRead);
+        EXPECT_EQ(contents, SampleText);
+        ASSERT_TRUE(imageRead);
+        EXPECT_EQ(std::vector<unsigned char>(data, data + 6), TwoPixels);
+        std::free(data);
+    }
 }
 
 TEST(FileSystem, WorkingDirectoryIsTheExecutablesDirectory)
@@ -97,6 +126,26 @@ TEST(FileSystem, ReadFileTakesAbsolutePathsAsTheyStand)
     std::filesystem::remove(directory);
 }
 
+// An absolute path names its file whatever `absolutePath` says: the executable's directory in
+// front of it would name one that does not exist. Both readers, from a directory that is not the
+// executable's, with the current directory elsewhere as well.
+TEST(FileSystem, BothReadersTakeAnAbsolutePathAsItStands)
+{
+    JXTest::ScratchDirectory scratch("jx-fs-absolute");
+    ASSERT_FALSE(scratch.path().empty());
+    ASSERT_NE(scratch.path() + "/", FileSystem::GetWorkingDirectory());
+    const std::string text = scratch.write("absolute.frag", SampleText);
+    const std::string png = scratch.path("absolute.png");
+    ASSERT_TRUE(JXTest::WritePng(png, 2, 1, 3, TwoPixels));
+    ASSERT_EQ(chdir("/"), 0);
+
+    for (const bool absolutePath : {false, true})
+    {
+        SCOPED_TRACE(absolutePath ? "absolutePath true" : "absolutePath false");
+        ExpectBothRead(text, png, absolutePath);
+    }
+}
+
 TEST(FileSystem, ReadFileOfAnEmptyFileGivesEmptyContents)
 {
     JXTest::ScopedFile file(FileSystem::GetWorkingDirectory() + "FileSystem.empty.txt");
@@ -113,31 +162,15 @@ TEST(FileSystem, BothReadersWorkWhileStandardInputIsClosed)
     JXTest::ScopedFile text(directory + "FileSystem.stdin-closed.txt");
     JXTest::WriteWholeFile(text.path(), SampleText);
     JXTest::ScopedFile png(directory + "FileSystem.stdin-closed.png");
-    ASSERT_TRUE(JXTest::WritePng(png.path(), 2, 1, 3, {1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(JXTest::WritePng(png.path(), 2, 1, 3, TwoPixels));
 
     const int saved = dup(STDIN_FILENO);
     ASSERT_GE(saved, 0);
-    std::string contents;
-    bool textRead = false;
-    unsigned char* data = nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    bool imageRead = false;
     // Closed once the capture has its own file, so that the readers' opens get descriptor 0.
-    const std::string output = JXTest::CaptureStdout([&] {
-        close(STDIN_FILENO);
-        textRead = FileSystem::ReadFile("FileSystem.stdin-closed.txt", contents, false);
-        imageRead = FileSystem::ReadImage("FileSystem.stdin-closed.png", data, width, height, channels, false, false);
-        dup2(saved, STDIN_FILENO);
-    });
+    ExpectBothRead(
+        "FileSystem.stdin-closed.txt", "FileSystem.stdin-closed.png", false, [] { close(STDIN_FILENO); },
+        [&] { dup2(saved, STDIN_FILENO); });
     close(saved);
-    EXPECT_EQ(output, "");
-    EXPECT_TRUE(textRead);
-    EXPECT_EQ(contents, SampleText);
-    ASSERT_TRUE(imageRead);
-    EXPECT_EQ(std::vector<unsigned char>(data, data + 6), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
-    std::free(data);
 }
 
 TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
@@ -153,6 +186,8 @@ TEST(FileSystem, ReadFileFailuresLogTheCombinedPathAndKeepContents)
     const Row rows[] = {
         {"missing relative", "missing.txt", false, directory + "missing.txt"},
         {"missing absolute", "/nonexistent/missing.txt", true, "/nonexistent/missing.txt"},
+        // The line names the path tried: the absolute path itself, nothing in front.
+        {"missing absolute, given as relative", "/nonexistent/missing.txt", false, "/nonexistent/missing.txt"},
         // A directory opens without error; reading it must still fail cleanly.
         {"directory", "/tmp", true, "/tmp"},
     };
@@ -230,6 +265,7 @@ TEST(FileSystem, ReadImageFailuresLogAndGiveNoPixels)
         {"missing", "missing.png", false, directory + "missing.png"},
         {"not an image", "FileSystem.not-an-image.png", false, text.path()},
         {"missing absolute", "/nonexistent/x.png", true, "/nonexistent/x.png"},
+        {"missing absolute, given as relative", "/nonexistent/x.png", false, "/nonexistent/x.png"},
     };
     for (const Row& row : rows)
     {

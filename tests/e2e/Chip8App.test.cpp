@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,6 +332,114 @@ TEST_F(Chip8App, DrawsThousandsOfFramesAndShutsDownCleanly)
     while (Count(m_App->output(), draw) < 3000 && m_App->running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_GE(Count(m_App->output(), draw), 3000u);
+    closeAndExpectCleanExit(window);
+}
+
+namespace
+{
+    // The value of `name`="..." in the first element of `tag` in `svg`; empty when absent.
+    std::string SvgAttribute(const std::string& svg, const std::string& tag, const std::string& name)
+    {
+        const std::size_t element = svg.find("<" + tag + " ");
+        if (element == std::string::npos)
+            return "";
+        const std::size_t end = svg.find('>', element);
+        const std::size_t at = svg.find(" " + name + "=\"", element);
+        if (at == std::string::npos || at > end)
+            return "";
+        const std::size_t value = at + name.size() + 3;
+        return svg.substr(value, svg.find('"', value) - value);
+    }
+
+    // The application icon's SVG as 16 x 16 cells, rows from the top: true where its white path
+    // covers a cell's centre by the even-odd rule. The path is made of subpaths of M (absolute),
+    // h and v (relative) and z, all in whole cells, which is all this rasterizer reads; anything
+    // else in it leaves `error` set.
+    std::array<std::array<bool, 16>, 16> IconCells(const std::string& svg, std::string& error)
+    {
+        std::array<std::array<bool, 16>, 16> cells{};
+        if (SvgAttribute(svg, "svg", "viewBox") != "0 0 16 16" || SvgAttribute(svg, "rect", "fill") != "#000000" ||
+            SvgAttribute(svg, "path", "fill") != "#ffffff" || SvgAttribute(svg, "path", "fill-rule") != "evenodd")
+        {
+            error = "not a white even-odd path on black in a 16 x 16 view";
+            return cells;
+        }
+        // The vertical edges as (x, from y, to y): a cell's centre lies inside when an odd number
+        // of them lie to its left and span its row.
+        struct Edge
+        {
+            int x;
+            int top;
+            int bottom;
+        };
+        std::vector<Edge> edges;
+        std::istringstream path(SvgAttribute(svg, "path", "d"));
+        int x = 0;
+        int y = 0;
+        int startX = 0;
+        int startY = 0;
+        const auto lineTo = [&](int toX, int toY) {
+            if (toX == x && toY != y)
+                edges.push_back({x, std::min(y, toY), std::max(y, toY)});
+            x = toX;
+            y = toY;
+        };
+        char command = 0;
+        while (path >> command)
+        {
+            int value = 0;
+            if (command == 'M' && path >> startX && path.ignore(1) && path >> startY)
+                x = startX, y = startY;
+            else if (command == 'h' && path >> value)
+                lineTo(x + value, y);
+            else if (command == 'v' && path >> value)
+                lineTo(x, y + value);
+            else if (command == 'z' && (x == startX || y == startY))
+                lineTo(startX, startY);
+            else
+            {
+                error = std::string("cannot read the path at '") + command + "'";
+                return cells;
+            }
+        }
+        for (int row = 0; row < 16; ++row)
+            for (int column = 0; column < 16; ++column)
+            {
+                int crossings = 0;
+                for (const Edge& edge : edges)
+                    crossings += edge.x <= column && edge.top <= row && row < edge.bottom;
+                cells[row][column] = crossings % 2 == 1;
+            }
+        return cells;
+    }
+}
+
+// The window carries the application's icon as the desktop files draw it (the hicolor icons
+// come from the same SVG), at 16, 32 and 48 pixels, each pixel of the SVG's grid a square of
+// whole pixels; and the desktop entry's ID as its class, which docks match the entry by.
+TEST_F(Chip8App, WindowHasTheApplicationsIconAndClass)
+{
+    const unsigned long window = start({Program("idle")});
+    EXPECT_EQ(JXTest::ReadClass(window), std::make_pair(std::string(CHIP8_APP_ID), std::string(CHIP8_APP_ID)));
+
+    std::string error;
+    const auto cells = IconCells(JXTest::ReadWholeFile(CHIP8_ICON_SVG), error);
+    ASSERT_EQ(error, "") << CHIP8_ICON_SVG;
+    const std::vector<JXTest::WindowIcon> icons = JXTest::ReadIcons(window);
+    ASSERT_EQ(icons.size(), 3u);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+    {
+        const int size = 16 * static_cast<int>(i + 1);
+        SCOPED_TRACE(size);
+        ASSERT_EQ(icons[i].width, size);
+        ASSERT_EQ(icons[i].height, size);
+        const int cell = size / 16;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                wrong += icons[i].at(x, y) != (cells[y / cell][x / cell] ? 0xFFFFFFFFu : 0xFF000000u);
+        EXPECT_EQ(wrong, 0) << "pixels that differ from the SVG";
+    }
     closeAndExpectCleanExit(window);
 }
 

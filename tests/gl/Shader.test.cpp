@@ -12,6 +12,7 @@
 #include "EngineUniforms.h"
 #include "GlSupport.h"
 #include "ImageFiles.h"
+#include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 
 #include <glad/gl.h>
@@ -266,6 +267,29 @@ TEST_F(Shader, FileConstructorReadsBothTextsNextToTheProgram)
     out = CaptureStdout([&] { shader = new JX::Shader(missing, fragmentName); });
     EXPECT_EQ(out, JXTest::LinkingLine(shader) + expected);
     EXPECT_TRUE(shader->isLinked());
+    delete shader;
+}
+
+// Absolute paths outside the program's directory are read as they stand; a missing one is
+// reported under the path tried.
+TEST_F(Shader, FileConstructorReadsAbsolutePathsAsTheyStand)
+{
+    JXTest::ScratchDirectory scratch("jx-shader-absolute");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string vertexPath = scratch.write("a.vert", vertexSource);
+    const std::string fragmentPath = scratch.write("a.frag", fragmentSource);
+
+    JX::Shader* shader = nullptr;
+    std::string out = CaptureStdout([&] { shader = new JX::Shader(vertexPath, fragmentPath); });
+    EXPECT_EQ(out, JXTest::LinkingLine(shader));
+    EXPECT_NE(shader->getUniformLocation("u_mat4"), -1);
+    delete shader;
+
+    const std::string missing = scratch.path("missing.frag");
+    out = CaptureStdout([&] { shader = new JX::Shader(vertexPath, missing); });
+    EXPECT_EQ(out.find(JXTest::LinkingLine(shader) + LogLine("ERROR", "FileSystem", "Could not open file: " + missing)),
+              0u)
+        << out;
     delete shader;
 }
 

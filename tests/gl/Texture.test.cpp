@@ -11,6 +11,7 @@
 
 #include "GlSupport.h"
 #include "ImageFiles.h"
+#include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 
 #include <glad/gl.h>
@@ -304,6 +305,34 @@ TEST_F(Texture, FileIsLoadedUpright)
     const std::vector<unsigned char> texels = TexelsOf(texture);
     EXPECT_EQ(Pixel(texels[0], texels[1], texels[2], texels[3]), Pixel(0, 0, 255));
     EXPECT_EQ(Pixel(texels[8], texels[9], texels[10], texels[11]), Pixel(255, 0, 0));
+}
+
+// An absolute path outside the program's directory loads as it stands, and a missing one is
+// reported under the path tried, with nothing put in front of it.
+TEST_F(Texture, FileAtAnAbsolutePathIsLoadedFromThere)
+{
+    JXTest::ScratchDirectory scratch("jx-texture-absolute");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = scratch.path("upright.png");
+    ASSERT_TRUE(JXTest::WritePng(path, 2, 2, 3, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255}));
+
+    JX::Texture* texture = nullptr;
+    std::string out = CaptureStdout([&] { texture = new JX::Texture(path); });
+    EXPECT_EQ(out, JXTest::LinkingLine(texture));
+    EXPECT_EQ(texture->getWidth(), 2);
+    EXPECT_EQ(texture->getHeight(), 2);
+    const std::vector<unsigned char> texels = TexelsOf(*texture);
+    EXPECT_EQ(Pixel(texels[0], texels[1], texels[2], texels[3]), Pixel(0, 0, 255));
+    EXPECT_EQ(Pixel(texels[8], texels[9], texels[10], texels[11]), Pixel(255, 0, 0));
+    delete texture;
+
+    const std::string missing = scratch.path("missing.png");
+    out = CaptureStdout([&] { texture = new JX::Texture(missing); });
+    EXPECT_EQ(out, JXTest::LinkingLine(texture) +
+                       LogLine("ERROR", "FileSystem", "Image from " + missing + " could not be loaded") +
+                       LogLine("WARNING", "Texture", "Unsupported number of channels"));
+    EXPECT_EQ(texture->getWidth(), 0);
+    delete texture;
 }
 
 TEST_F(Texture, MissingFileLeavesTheTextureWithoutStorage)

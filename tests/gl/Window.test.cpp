@@ -3,6 +3,7 @@
 
 #include "Core/Window.h"
 
+#include "Core/Image.h"
 #include "Core/InputManager.h"
 #include "OpenGL/Canvas.h"
 #include "OpenGL/Context.h"
@@ -28,10 +29,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -307,6 +310,169 @@ TEST_F(Window, TitleIconifyAndRestoreReachTheWindowSystem)
 
     m_Window->restore();
     EXPECT_TRUE(JXTest::PumpUntil([&] { return JXTest::IsShown(window); })) << "the window stayed iconified";
+}
+
+namespace
+{
+    // An image of `channels` bytes a pixel whose bytes, rows from the top, count up from `first`,
+    // with what a window's icon should show of it (0xAARRGGBB, rows from the top).
+    struct IconCase
+    {
+        unsigned int width;
+        unsigned int height;
+        int channels;
+        unsigned char first;
+
+        std::vector<unsigned char> bytes() const
+        {
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * channels);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<unsigned char>(first + i);
+            return bytes;
+        }
+
+        JX::Image image() const { return JX::Image(bytes(), width, height, channels); }
+
+        std::vector<std::uint32_t> shown() const
+        {
+            const std::vector<unsigned char> b = bytes();
+            std::vector<std::uint32_t> pixels;
+            for (std::size_t p = 0; p < static_cast<std::size_t>(width) * height; ++p)
+            {
+                const unsigned char* px = &b[p * channels];
+                std::uint32_t r = px[0], g = px[0], bl = px[0], a = 255; // grey
+                if (channels == 2)
+                    g = px[1], bl = 0; // read as red and green
+                if (channels >= 3)
+                    g = px[1], bl = px[2];
+                if (channels == 4)
+                    a = px[3];
+                pixels.push_back(a << 24 | r << 16 | g << 8 | bl);
+            }
+            return pixels;
+        }
+    };
+
+    // Pumps the window's events until its icon, as the X server has it, has `count` pictures.
+    std::vector<JXTest::WindowIcon> IconsOnceThereAre(unsigned long window, std::size_t count)
+    {
+        std::vector<JXTest::WindowIcon> icons;
+        JXTest::PumpUntil([&] {
+            icons = JXTest::ReadIcons(window);
+            return icons.size() == count;
+        });
+        return icons;
+    }
+}
+
+// Several sizes reach the X server in the order given, each row from the top and its channels
+// as getPixel reads them; an empty list takes the icon away again.
+TEST_F(Window, SetIconGivesTheWindowSystemEverySize)
+{
+    const unsigned long window = JXTest::X11Window(JX::InputManager::GetWindowHandle());
+    const IconCase cases[] = {
+        {16, 16, 4, 0}, // with alpha
+        {5, 3, 3, 7},   // not square, odd rows
+        {2, 4, 1, 100}, // grey
+        {3, 2, 2, 50},  // red and green
+    };
+    std::vector<JX::Image> images;
+    for (const IconCase& c : cases)
+        images.push_back(c.image());
+
+    EXPECT_EQ(JXTest::CaptureStdout([&] { m_Window->setIcon(images); }), "");
+    const std::vector<JXTest::WindowIcon> icons = IconsOnceThereAre(window, std::size(cases));
+    ASSERT_EQ(icons.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(icons[i].width, static_cast<int>(cases[i].width));
+        EXPECT_EQ(icons[i].height, static_cast<int>(cases[i].height));
+        EXPECT_EQ(icons[i].pixels, cases[i].shown());
+    }
+
+    // One image alone.
+    m_Window->setIcon(cases[1].image());
+    const std::vector<JXTest::WindowIcon> single = IconsOnceThereAre(window, 1);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].pixels, cases[1].shown());
+
+    EXPECT_EQ(JXTest::CaptureStdout([&] { m_Window->setIcon(std::vector<JX::Image>{}); }), "");
+    EXPECT_TRUE(IconsOnceThereAre(window, 0).empty()) << "the icon stayed";
+}
+
+// What setIcon refuses leaves the icon as it was, after one warning.
+TEST_F(Window, SetIconRefusesEmptyImagesAndOversizedIcons)
+{
+    const unsigned long window = JXTest::X11Window(JX::InputManager::GetWindowHandle());
+    const IconCase kept{4, 4, 3, 1};
+    m_Window->setIcon(kept.image());
+    ASSERT_EQ(IconsOnceThereAre(window, 1).size(), 1u);
+
+    std::vector<unsigned char> grey(1024 * 1024, 9);
+    const JX::Image largest(grey, 1024, 1024, 1);
+    struct Refused
+    {
+        const char* what;
+        std::vector<JX::Image> images;
+        std::string warning;
+    };
+    const Refused rows[] = {
+        {"an empty image", {JX::Image()}, "Icon not set: image 0 is not valid"},
+        {"an empty image after a good one", {kept.image(), JX::Image()}, "Icon not set: image 1 is not valid"},
+        {"an image of no size",
+         {JX::Image(std::vector<unsigned char>{}, 0, 4, 3)},
+         "Icon not set: image 0 is not valid"},
+        {"one pixel too many in all",
+         {largest, JX::Image(std::vector<unsigned char>{1}, 1, 1, 1)},
+         "Icon not set: more than 1048576 pixels in all"},
+    };
+    for (const Refused& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(JXTest::CaptureStdout([&] { m_Window->setIcon(row.images); }),
+                  JXTest::LogLine("WARNING", "Window", row.warning));
+        glfwPollEvents();
+        const std::vector<JXTest::WindowIcon> icons = JXTest::ReadIcons(window);
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0].pixels, kept.shown());
+    }
+
+    // The largest icon taken whole.
+    EXPECT_EQ(JXTest::CaptureStdout([&] { m_Window->setIcon(largest); }), "");
+    const std::vector<JXTest::WindowIcon> icons = IconsOnceThereAre(window, 1);
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].width, 1024);
+    EXPECT_EQ(icons[0].pixels, std::vector<std::uint32_t>(1024 * 1024, 0xFF090909u));
+}
+
+// The application id given before the window is created is its X class, both names of
+// WM_CLASS; without one GLFW names the class after the title.
+TEST(WindowApplicationId, IsTheClassOfWindowsCreatedAfterwards)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    struct Row
+    {
+        std::string id;
+        std::pair<std::string, std::string> expected;
+    };
+    const Row rows[] = {
+        {"org.example.Test", {"org.example.Test", "org.example.Test"}},
+        {"", {"Application id test", "Application id test"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        JX::Window::SetApplicationId(row.id);
+        EXPECT_EQ(JX::Window::GetApplicationId(), row.id);
+        JXTest::AvoidFocusForNextWindow();
+        JX::Window* window = nullptr;
+        JXTest::CaptureStdout(
+            [&] { window = JX::Window::CreateWindow("Application id test", Vector2u(64, 32), false); });
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(JXTest::ReadClass(JXTest::X11Window(JX::InputManager::GetWindowHandle())), row.expected);
+        JXTest::CaptureStdout([&] { delete window; });
+    }
 }
 
 // The display buffer is on texture unit 0 while the screen shader draws: a shader that samples

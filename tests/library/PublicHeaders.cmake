@@ -4,8 +4,10 @@
 # Compiles UserCode.cpp, which includes every public header of the engine, the way a program
 # with strict warnings sees them: through -I, as pkg-config gives them (so the compiler does not
 # treat them as system headers), warnings as errors, in C++17 and C++20, with each compiler given.
-#   cmake -DINCLUDE_DIR=<engine/include> -DUNIT=<UserCode.cpp> -DWORK=<scratch dir>
-#         -DCOMPILERS=<c++ compiler>[;<another>...] -P PublicHeaders.cmake
+# The engine's GL loader, <glad/gl.h>, is found in GLAD_INCLUDE_DIR, as the installed one is
+# beside the engine's headers; GLFW's header where the system has it.
+#   cmake -DINCLUDE_DIR=<engine/include> -DGLAD_INCLUDE_DIR=<dir of glad/gl.h> -DUNIT=<UserCode.cpp>
+#         -DWORK=<scratch dir> -DCOMPILERS=<c++ compiler>[;<another>...] -P PublicHeaders.cmake
 set(warnings -Werror -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
 
 file(REMOVE_RECURSE ${WORK})
@@ -35,7 +37,7 @@ foreach(compiler IN LISTS COMPILERS)
   endif()
   foreach(standard 17 20)
     execute_process(
-      COMMAND ${compiler} -std=c++${standard} -fsyntax-only ${flags} -I${INCLUDE_DIR} -I${WORK} ${UNIT}
+      COMMAND ${compiler} -std=c++${standard} -fsyntax-only ${flags} -I${INCLUDE_DIR} -I${GLAD_INCLUDE_DIR} -I${WORK} ${UNIT}
       RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status STREQUAL "0")
       message(FATAL_ERROR "${version}, C++${standard}, ${flags}:\n${out}${err}")

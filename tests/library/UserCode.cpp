@@ -6,6 +6,13 @@
 // the types programs use, and lines such a program writes against the engine's API.
 #include "AllHeaders.h"
 
+// GLFW's key names and the engine's GL loader beside the engine, in the order the library users'
+// guide shows: without GLFW_INCLUDE_NONE GLFW brings the system's GL header, after which the
+// loader refuses to compile.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <glad/gl.h>
+
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -84,6 +91,24 @@ namespace UserCode
     };
     static_assert(TakesTexture<const JX::Texture&>::value && TakesTexture<JX::Texture&>::value);
     static_assert(!TakesTexture<JX::Texture>::value && !TakesTexture<const JX::Texture>::value);
+
+    // Keys by GLFW's names, and a GL call of the program's own between the engine's draws.
+    inline bool SpaceHeld()
+    {
+        return JX::InputManager::GetKey(GLFW_KEY_SPACE) || JX::InputManager::GetKeyDown(GLFW_KEY_ENTER);
+    }
+    inline void ClearStencil()
+    {
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+
+    // The icon in several sizes and the application id, given before the window is made.
+    inline void NameTheWindow(JX::Window& window)
+    {
+        JX::Window::SetApplicationId("org.example.Game");
+        window.setIcon({WhitePixel(), WhitePixel(), WhitePixel()});
+        window.setIcon(WhitePixel());
+    }
 
     // Drawing records made on the spot.
     inline void DrawTemporaries(JX::RenderTexture& target, JX::Texture* texture)

@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "GlSupport.h"
+#include "ImageFiles.h"
 #include "ScratchDirectory.h"
 #include "StdoutCapture.h"
 #include "Surroundings.h"
@@ -95,6 +96,55 @@ TEST(EngineProcess, FindsItsDirectoryUnderAPathOfAnyLength)
         EXPECT_EQ(program.exitStatus(), 0) << program.errors();
         EXPECT_EQ(program.output(), directory.string() + "/\n");
         ExpectNoSanitizerReport(program.errors());
+    }
+}
+
+// A program hands the engine's readers absolute paths to files outside its own directory, and
+// relative ones to files beside it, with its current directory elsewhere: both load, with no
+// error line. Before, the executable's directory was put in front of the absolute ones too.
+TEST(EngineProcess, LoadsFilesByAbsolutePathAndRelativeToItsDirectory)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    JXTest::ScratchDirectory programDirectory("jx-process-program");
+    JXTest::ScratchDirectory filesDirectory("jx-process-files");
+    ASSERT_FALSE(programDirectory.path().empty());
+    ASSERT_FALSE(filesDirectory.path().empty());
+    const std::string program = programDirectory.path("jx_engine_program");
+    std::filesystem::copy_file(JX_ENGINE_PROGRAM, program);
+
+    const char* vertex =
+        "#version 330 core\nlayout (location = 0) in vec2 p;\nvoid main() { gl_Position = "
+        "vec4(p, 0.0, 1.0); }\n";
+    const char* fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    for (const JXTest::ScratchDirectory* directory : {&programDirectory, &filesDirectory})
+    {
+        ASSERT_TRUE(JXTest::WritePng(directory->path("picture.png"), 3, 2, 4, std::vector<unsigned char>(24, 200)));
+        directory->write("a.vert", vertex);
+        directory->write("a.frag", fragment);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"absolute, outside the program's directory",
+         {filesDirectory.path("picture.png"), filesDirectory.path("a.vert"), filesDirectory.path("a.frag")}},
+        {"relative to the program's directory", {"picture.png", "a.vert", "a.frag"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"load-files"};
+        arguments.insert(arguments.end(), c.paths.begin(), c.paths.end());
+        ChildProcess child(program, arguments);
+        ASSERT_TRUE(child.wait(60)) << child.describe();
+        EXPECT_EQ(child.exitStatus(), 0) << child.describe();
+        const std::string output = child.output();
+        EXPECT_NE(output.find("image 3x2, texture 3x2, shader valid\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output;
+        ExpectNoSanitizerReport(child.errors());
     }
 }
 

@@ -7,9 +7,12 @@
 //   jx_engine_program shutdown           named objects deleted every way, two engines, then exit
 //   jx_engine_program working-directory  prints the executable's directory
 //   jx_engine_program context            the context alone, up and down; prints what came up
+//   jx_engine_program load-files IMAGE VERTEX FRAGMENT   an image, a texture and a shader
+//                     from files; prints what loaded
 //   jx_engine_program default-name-taken | default-unlinked-replaced | default-name-taken-chain-restart
 //                     unnamed-deleted | live-at-exit    the object model's exit cases (see below)
 #include "Core/FileSystem.h"
+#include "Core/Image.h"
 #include "OpenGL/Context.h"
 #include "OpenGL/ObjectChain.h"
 #include "Core/Window.h"
@@ -166,6 +169,24 @@ void main() { FragColor = u_color; }
         return 0;
     }
 
+    // The engine's three file readers on the paths given, as a program hands them over.
+    int LoadFiles(const std::string& image, const std::string& vertex, const std::string& fragment)
+    {
+        JX::Window* window = StartEngine();
+        if (window == nullptr)
+            return 2;
+        const JX::Image picture(image, true);
+        JX::Texture* texture = new JX::Texture(image);
+        JX::Shader* shader = new JX::Shader(vertex, fragment);
+        std::printf("image %ux%u, texture %dx%d, shader %s\n", picture.getWidth(), picture.getHeight(),
+                    texture->getWidth(), texture->getHeight(), shader->isValid() ? "valid" : "invalid");
+        std::fflush(stdout);
+        delete shader;
+        delete texture;
+        delete window;
+        return 0;
+    }
+
     void ReportGlCallAtExit(...)
     {
         std::printf("GL call at exit\n");
@@ -219,6 +240,8 @@ int main(int argc, char** argv)
     }
     if (mode == "context")
         return ContextOnly();
+    if (mode == "load-files" && argc == 5)
+        return LoadFiles(argv[2], argv[3], argv[4]);
     if (mode == "working-directory")
     {
         std::printf("%s\n", JX::FileSystem::GetWorkingDirectory().c_str());

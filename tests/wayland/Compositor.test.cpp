@@ -203,11 +203,7 @@ namespace
                     // A client that ended opens no window: nothing more to wait for.
                     if (!client.running())
                         return true;
-                    // It prints the scene once; it is stopped if it waits for more.
-                    ChildProcess debug(weston, {"scene-graph"}, clientEnvironment());
-                    debug.waitForOutput(named, 2);
-                    debug.wait(1);
-                    scene = debug.output();
+                    scene = sceneGraph(weston, named);
                     const std::size_t at = scene.find(named);
                     const std::size_t position = scene.find("position: (", at);
                     float left = 0;
@@ -227,11 +223,24 @@ namespace
                                                  << client.describe();
         }
 
+        // weston's account of its scene once it names `text` (or after two seconds). It labels
+        // each window by its title and its app id: "top-level window 'Chip8' of org.example.Id".
+        std::string sceneGraph(const std::string& text) const { return sceneGraph(FindOnPath("weston-debug"), text); }
+
         unsigned long window() const { return m_Window; }
         const Output& output() const { return m_Output; }
         std::string log() const { return JXTest::ReadWholeFile(m_Runtime.path("weston.log")); }
 
     private:
+        std::string sceneGraph(const std::string& westonDebug, const std::string& text) const
+        {
+            // It prints the scene once; it is stopped if it waits for more.
+            ChildProcess debug(westonDebug, {"scene-graph"}, clientEnvironment());
+            debug.waitForOutput(text, 2);
+            debug.wait(1);
+            return debug.output();
+        }
+
         static inline const std::string SocketName = "jx-test-wayland";
 
         Output m_Output;
@@ -363,6 +372,10 @@ TEST_P(ChipEightInWeston, ShowsTheWholePictureInItsWindow)
     int left = 0;
     int top = 0;
     ASSERT_TRUE(m_Weston->findWindow("Chip8", app, left, top));
+    // The desktop entry's ID as the window's app id, by which the compositor finds the entry.
+    const std::string label = "top-level window 'Chip8' of " CHIP8_APP_ID;
+    const std::string scene = m_Weston->sceneGraph(label);
+    EXPECT_NE(scene.find(label), std::string::npos) << scene;
 
     WindowImage image;
     ::testing::AssertionResult shows = ::testing::AssertionFailure() << "no picture read back";
@@ -384,7 +397,7 @@ TEST_P(ChipEightInWeston, ShowsTheWholePictureInItsWindow)
     ASSERT_TRUE(app.running()) << "chip8 ended with status " << app.exitStatus() << ":\n" << app.errors();
     const std::string output = app.output();
     EXPECT_NE(output.find("Starting Loop..."), std::string::npos);
-    // No error is logged: what Wayland cannot do (a window position) is no failure.
+    // No error is logged: what Wayland cannot do (a window position, a window icon) is no failure.
     EXPECT_EQ(output.find("ERROR::"), std::string::npos) << output.substr(0, output.find("Starting Loop..."));
     // With a libdecor plugin installed GLFW has nothing to complain about.
     EXPECT_EQ(app.errors(), "");

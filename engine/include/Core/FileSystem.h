@@ -9,7 +9,9 @@
 namespace JX
 {
     /// The engine's file access. Static members only; never instantiated. Relative paths are
-    /// taken from the executable's directory, whatever the process's current directory is.
+    /// taken from the executable's directory, whatever the process's current directory is; an
+    /// absolute path (one starting with '/') is used as it stands. Failure lines name the path
+    /// tried.
     ///
     /// Files are untrusted input. Both readers take regular files only: a directory, FIFO,
     /// socket or device is refused at once, without a read that could wait. The size is known
@@ -35,7 +37,8 @@ namespace JX
         /// Replaces `contents` with the whole file. A path that is not a regular file, or cannot
         /// be opened or read, logs "Could not open file: <path>"; a file over MaxTextFileSize
         /// logs that it is too large. Either way `contents` is left alone and the result is false.
-        /// With `absolutePath` false the path is taken from the executable's directory.
+        /// With `absolutePath` false a relative path is taken from the executable's directory;
+        /// with `absolutePath` true, or for an absolute path either way, the path is used as given.
         static bool ReadFile(std::string path, std::string& contents, bool absolutePath);
         /// Decodes a PNG image (the only format loaded) with its own channel count, 1 to 4, 8 bits
         /// each: grey, grey + alpha, RGB or RGBA (16-bit files are reduced, palettes expanded).

@@ -27,7 +27,8 @@ namespace JX
         /// Copies width * height * channels bytes of `pixels`, read as rows from the top; a vector
         /// shorter than that leaves the rest black. `pixels` stays the caller's.
         Image(const std::vector<unsigned char>& pixels, unsigned int width, unsigned int height, int channels);
-        /// Loads a file relative to the executable's directory; empty and not valid on failure.
+        /// Loads a file, a relative path from the executable's directory, an absolute one as it
+        /// stands; empty and not valid on failure.
         /// Only PNG loads, within FileSystem's limits: at most 16384 pixels a side and 8192 x 8192
         /// in all, from a regular file of at most 256 MiB (see FileSystem::ReadImage).
         Image(std::string path, bool flipVertically);

@@ -13,7 +13,15 @@ struct GLFWwindow;
 namespace JX
 {
     /// Keyboard and mouse state of the engine's window. Static members only.
-    /// Codes 0 to 7 are mouse buttons, greater codes are GLFW key codes.
+    /// Codes 0 to 7 are mouse buttons, greater codes are GLFW key codes (GLFW_KEY_A, GLFW_KEY_SPACE:
+    /// the engine has no names of its own). For the names, include GLFW's header with
+    /// GLFW_INCLUDE_NONE defined before it, so that it brings no GL header of its own:
+    ///
+    ///     #define GLFW_INCLUDE_NONE
+    ///     #include <GLFW/glfw3.h>
+    ///
+    /// Without it the engine's GL loader, <glad/gl.h>, fails to compile when included afterwards
+    /// ("OpenGL header already included"); <glad/gl.h> included first works as well.
     /// All functions run on the thread that polls GLFW's events.
     class InputManager
     {

@@ -9,13 +9,16 @@
 #include "Core/Timer.h"
 #include "Core/Vector.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 struct GLFWwindow;
 
 namespace JX
 {
     class Canvas;
+    class Image;
     class Object;
     class Shader;
     struct Polygon;
@@ -46,6 +49,16 @@ namespace JX
         /// The window, or null when there is none.
         /// @pointer_lifetime Owned by whoever created it; null again once it is deleted.
         static Window*& GetInstance();
+        /// The application id of every window created after the call: the ID of the program's
+        /// desktop entry, its file name without ".desktop" (for example "org.example.Game"), so
+        /// that task bars and docks show the window under the entry's name and icon. On X11 and
+        /// XWayland it is the window's class, both parts of WM_CLASS (give the entry the same
+        /// StartupWMClass, or none); on native Wayland (GLFW 3.4 and later) the app id of its
+        /// toplevel; GLFW 3.3 has no Wayland app id. Empty, the default, leaves GLFW's own: on X11
+        /// the window's title as its class. A window that exists already keeps its id.
+        static void SetApplicationId(std::string applicationId);
+        /// The id SetApplicationId gave last; empty at first.
+        static const std::string& GetApplicationId();
         /// When SIGINT, SIGTERM or SIGHUP asked the window to close (see getShouldClose), flushes
         /// standard output and ends the process by that signal, so that its parent (a shell) sees
         /// it was stopped by it; returns at once otherwise. Call it after deleting the window.
@@ -115,6 +128,24 @@ namespace JX
         bool getShouldClose() const;
         void setShouldClose(bool shouldClose);
         /// @}
+        /// Most pixels setIcon takes, all images together: 1024 x 1024. The X server carries the
+        /// icon in one window property, whose size it limits.
+        static constexpr std::size_t MaxIconPixels = std::size_t{1} << 20;
+        /// The icon that the window system shows for the window (title bar, task bar, window
+        /// switcher). Several images are sizes of one picture for it to choose from, such as 16,
+        /// 32 and 48 pixels square; the images are copied and stay the caller's. Each is read as
+        /// getPixel reads it, y from the top (load files with `flipVertically` true, as textures
+        /// do), its channels filled in as getPixel fills them, without transparency unless it
+        /// has alpha. An empty list gives the window system's default icon back.
+        ///
+        /// Refused with a warning, the icon left as it was: an image that is not valid (see
+        /// Image::isValid), and images of more than MaxIconPixels pixels in all. Where the
+        /// platform shows no window icons, as on Wayland (the compositor shows the desktop
+        /// entry's icon: see SetApplicationId), the call does nothing and logs nothing.
+        /// @{
+        void setIcon(const Image& image);
+        void setIcon(const std::vector<Image>& images);
+        /// @}
         /// Minimises the window.
         void iconify();
         /// Full screen on the primary monitor; does nothing when already full screen.
@@ -167,6 +198,7 @@ namespace JX
 
         JX::Logger m_Logger{"Window"};        //!< Named "Window"
         static Window* Instance;              //!< The one window, or null
+        static std::string ApplicationId;     //!< Given to the windows created from now on
         GLFWwindow* m_Window = nullptr;       //!< GLFW handle, written by Context::Create
         Canvas* m_DisplayBuffer = nullptr;    //!< Owned
         Shader* m_DisplayShader = nullptr;    //!< Owned; null: the library's default, not owned

@@ -31,8 +31,10 @@ namespace JX
         /// From here on GLFW's error callback is the engine's: each GLFW error is logged with its
         /// code and GLFW's text ("GLFW error 0x00010008: ..."), before the failure it causes,
         /// except GLFW_FEATURE_UNAVAILABLE, what the platform cannot do (a window position on Wayland).
+        /// `applicationId` names the window to the window system (see Window::SetApplicationId);
+        /// empty leaves GLFW's defaults.
         /// @pointer_lifetime The window belongs to GLFW; it is destroyed by Destroy().
-        static bool Create(GLFWwindow** window, std::string title, Vector2u size);
+        static bool Create(GLFWwindow** window, std::string title, Vector2u size, std::string applicationId = "");
         /// Terminates GLFW, which destroys the window and its context. Release every GPU object first.
         static void Destroy();
         /// True from a successful Create until Destroy.

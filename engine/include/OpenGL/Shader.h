@@ -46,9 +46,10 @@ namespace JX
         /// SOURCES: builds the program from two NUL-terminated GLSL texts (not file names; for
         /// files pass two std::string). The texts are compiled at once and not kept.
         Shader(const char* vertexSource, const char* fragmentSource);
-        /// FILES: reads both GLSL texts from files relative to the executable's directory (not
-        /// source texts; for those pass two C strings), then builds as the source form does. A file
-        /// that cannot be read is logged by FileSystem and compiled as an empty text, which fails.
+        /// FILES: reads both GLSL texts from files, relative paths from the executable's directory
+        /// and absolute ones as they stand (not source texts; for those pass two C strings), then
+        /// builds as the source form does. A file that cannot be read is logged by FileSystem
+        /// and compiled as an empty text, which fails.
         Shader(std::string vertexPath, std::string fragmentPath);
         /// A source and a path, or a path and a source: refused at compile time, since it can
         /// only be a slip. Convert both to std::string for files, or both to C strings for sources.

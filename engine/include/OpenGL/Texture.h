@@ -32,9 +32,10 @@ namespace JX
         explicit Texture(const Image& image);
         /// Storage of size.x by size.y texels with undefined contents, as a render target's.
         Texture(Vector2u size, int channels);
-        /// Loads an image file (relative to the executable's directory) flipped upright. A file
-        /// that cannot be read or is refused (see FileSystem::ReadImage) is logged and leaves the
-        /// texture without storage, after the channel warning as well.
+        /// Loads an image file (a relative path from the executable's directory, an absolute one
+        /// as it stands) flipped upright. A file that cannot be read or is refused (see
+        /// FileSystem::ReadImage) is logged and leaves the texture without storage, after the
+        /// channel warning as well.
         explicit Texture(std::string path);
         /// Deletes the GL name, unless the chain's teardown already has.
         ~Texture() override;

@@ -103,6 +103,66 @@ namespace JXTest
         return result;
     }
 
+    std::vector<WindowIcon> ReadIcons(unsigned long window)
+    {
+        std::vector<WindowIcon> icons;
+        Connection connection;
+        Display* display = connection.get();
+        if (!display)
+            return icons;
+
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        // The whole property: its length is counted in 32-bit units, up to the given maximum.
+        const int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0,
+                                              0x7FFFFFFF, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+        if (status != Success || ErrorSeen || data == nullptr || format != 32)
+        {
+            if (data)
+                XFree(data);
+            return icons;
+        }
+        // Xlib hands 32-bit items over as longs, whatever the size of a long.
+        const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;)
+        {
+            WindowIcon icon;
+            const unsigned long width = items[at];
+            const unsigned long height = items[at + 1];
+            at += 2;
+            if (width == 0 || height == 0 || width * height > count - at)
+            {
+                icons.push_back(WindowIcon{});
+                break;
+            }
+            icon.width = static_cast<int>(width);
+            icon.height = static_cast<int>(height);
+            for (unsigned long i = 0; i < width * height; ++i)
+                icon.pixels.push_back(static_cast<std::uint32_t>(items[at + i] & 0xFFFFFFFFul));
+            at += width * height;
+            icons.push_back(std::move(icon));
+        }
+        XFree(data);
+        return icons;
+    }
+
+    std::pair<std::string, std::string> ReadClass(unsigned long window)
+    {
+        Connection connection;
+        std::pair<std::string, std::string> names;
+        XClassHint hint{};
+        if (!connection.get() || XGetClassHint(connection.get(), window, &hint) == 0)
+            return names;
+        names.first = hint.res_name != nullptr ? hint.res_name : "";
+        names.second = hint.res_class != nullptr ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return names;
+    }
+
     bool RequestClose(unsigned long window)
     {
         Connection connection;

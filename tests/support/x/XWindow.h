@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -25,6 +26,25 @@ namespace JXTest
     // Reads a window of any process back from the X server named by DISPLAY (what a
     // screenshot would show of it); empty when the window is gone or not viewable.
     WindowImage CaptureWindow(unsigned long window);
+
+    // One picture of a window's icon, rows from the top, 0xAARRGGBB each.
+    struct WindowIcon
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+
+        std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    };
+
+    // The pictures of a window's icon as a task bar reads them (its _NET_WM_ICON property), in
+    // the property's order; empty when the window has none or is gone. A property cut short or
+    // overrunning its sizes gives what it holds whole, and one picture of width 0 after that.
+    std::vector<WindowIcon> ReadIcons(unsigned long window);
+
+    // A window's WM_CLASS as (instance, class), the names docks match desktop entries by; both
+    // empty when the window has none or is gone.
+    std::pair<std::string, std::string> ReadClass(unsigned long window);
 
     // Asks a window to close the way a window manager does: a WM_PROTOCOLS client message
     // carrying WM_DELETE_WINDOW. Returns whether the message was sent.
