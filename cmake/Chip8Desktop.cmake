@@ -3,9 +3,10 @@
 
 # The emulator as a desktop application, in the runtime component (included by JXInstall.cmake):
 # a menu entry that opens CHIP-8 program images, or the demo without one, through a launcher
-# that keeps the trace out of the session's log; the file type; the icon in the hicolor theme;
-# and the AppStream metadata that software centres list. The triggers of shared-mime-info,
-# desktop-file-utils and hicolor-icon-theme register them when dpkg installs the package.
+# that keeps the trace out of the session's log and reports a failed launch; the file type; the
+# icon in the hicolor theme; and the AppStream metadata that software centres list. The triggers
+# of shared-mime-info, desktop-file-utils and hicolor-icon-theme register them when dpkg installs
+# the package.
 
 # The entry, the icon and the metadata share one name, CHIP8_APP_ID (set beside the emulator's
 # target, which gives it to its window).
@@ -116,5 +117,8 @@ install(CODE "
 " COMPONENT runtime)
 install(PROGRAMS ${CHIP8_DESKTOP_BINARY}/chip8-launcher
   DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/chip8 COMPONENT runtime)
+# The launcher's filter, which ./run.sh uses on a terminal too.
+install(FILES ${CHIP8_DESKTOP_SOURCE}/chip8-diagnostics.sed
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/chip8 COMPONENT runtime)
 install(FILES ${CHIP8_DESKTOP_BINARY}/${CHIP8_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT runtime)

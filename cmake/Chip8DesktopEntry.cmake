@@ -17,6 +17,7 @@ endfunction()
 chip8_full_path(binary "${CHIP8_BINDIR}" chip8)
 chip8_full_path(demo "${CHIP8_DATADIR}" chip8/demo.ch8)
 chip8_full_path(launcher "${CHIP8_LIBEXECDIR}" chip8/chip8-launcher)
+chip8_full_path(diagnostics "${CHIP8_DATADIR}" chip8/chip8-diagnostics.sed)
 
 # chip8_shell_word(<variable> <text>): <text> as one single-quoted shell word.
 function(chip8_shell_word variable text)
@@ -25,6 +26,7 @@ function(chip8_shell_word variable text)
 endfunction()
 chip8_shell_word(CHIP8_LAUNCHER_BINARY "${binary}")
 chip8_shell_word(CHIP8_LAUNCHER_DEMO "${demo}")
+chip8_shell_word(CHIP8_LAUNCHER_DIAGNOSTICS "${diagnostics}")
 
 # The entry's Exec names the launcher as the desktop entry format quotes a word: in double quotes
 # with ", `, $ and \ escaped by a backslash, and every backslash of the result doubled, as values

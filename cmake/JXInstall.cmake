@@ -68,6 +68,7 @@ if(TARGET chip8)
   set(CHIP8_MAN_DEMO ${CMAKE_INSTALL_FULL_DATADIR}/chip8/demo.ch8)
   set(CHIP8_MAN_LAUNCHER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chip8/chip8-launcher)
   set(CHIP8_MAN_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/${CHIP8_APP_ID}.desktop)
+  set(CHIP8_MAN_DIAGNOSTICS ${CMAKE_INSTALL_FULL_DATADIR}/chip8/chip8-diagnostics.sed)
   configure_file(${PROJECT_SOURCE_DIR}/docs/chip8.1.in ${PROJECT_BINARY_DIR}/chip8.1 @ONLY)
   jx_gzip(${PROJECT_BINARY_DIR}/chip8.1 chip8.1)
   install(FILES ${JX_GZIP_DIR}/chip8.1.gz
@@ -190,6 +191,9 @@ CHIP-8 program images (*.ch8) from the desktop.")
 # driver only at run time, so those are stated: without them no window opens.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
+# notify-send, with which the desktop entry's launcher reports a launch that failed; without it
+# the session's log alone has the reason.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libnotify-bin")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libjx-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE chip8)

@@ -29,8 +29,10 @@ namespace CHIP8
     void Reset();
 
     // Copies the image in `file_path` to memory at 0x200. Prints a line and returns false
-    // on any failure, leaving memory untouched. At most 3583 bytes are accepted.
-    bool LoadRom(char* file_path);
+    // on any failure, leaving memory untouched. At most 3583 bytes are accepted. Control
+    // characters of the path are printed escaped (\x1b), so the line stays one line and a
+    // file name cannot drive the terminal.
+    [[nodiscard]] bool LoadRom(char* file_path);
 
     // Fetches, traces and executes one instruction, then steps both timers.
     void EmulateCycle();

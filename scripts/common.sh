@@ -74,6 +74,24 @@ build_release() {
   build_preset release --target chip8 chip8_demo >/dev/null
 }
 
+# run_chip8 <the command as typed> <chip8> [arguments...]: runs chip8 as ./run.sh does, and ends
+# the script with its status. On a terminal the trace, tens of thousands of lines a second, would
+# bury everything: it is dropped, one line says how to keep or watch it, and the desktop
+# launcher's filter still shows the diagnostics. Piped or redirected, chip8 runs as it is.
+run_chip8() {
+  local typed="$1" chip8="$2" status
+  shift 2
+  if [ ! -t 1 ]; then
+    exec "$chip8" "$@"
+  fi
+  echo "The trace is not shown on a terminal: to keep it, run $typed > trace.txt; to watch it, $typed | less" >&2
+  # The filter ignores the stop signals and reads to the end: chip8 shuts down on them by itself.
+  set +e
+  "$chip8" "$@" | (trap '' INT TERM HUP && exec sed -n -f "$ROOT/packaging/desktop/chip8-diagnostics.sed" >/dev/null)
+  status=${PIPESTATUS[0]}
+  exit "$status"
+}
+
 # A real X server for everything that opens a window: 24-bit colour, stated rather than trusted.
 # -noreset: between two short-lived clients the server would otherwise reset, and a test that
 # connects during the reset is refused ("Failed to open display").

@@ -8,6 +8,8 @@
 # and for that type's default application, and runs the installed entry's command as a launcher
 # does (its Exec line, field codes expanded) under an X server, on a program image and without
 # one: each must open the Chip8 window on the right image and write nothing to standard output.
+# Then on a file that is not there: the launch must fail with the loader's line on standard error
+# and a notification naming the file, through a stand-in notify-send that records its arguments.
 #   sudo bash scripts/desktop_install_check.sh
 # It changes the system it runs on: run it as root in a throwaway root or machine, never as part
 # of ./test.sh.
@@ -36,6 +38,15 @@ if [ -z "${DESKTOP_CHECK_UNDER_XVFB:-}" ]; then
 fi
 
 status=0
+# The stand-in comes first on PATH; apt-get brought the real one, libnotify-bin, as recommended.
+mkdir -p "$WORK/bin"
+cat >"$WORK/bin/notify-send" <<'STANDIN'
+#!/bin/sh
+printf '[%s]' "$@" >>"$NOTIFIED"
+echo >>"$NOTIFIED"
+STANDIN
+chmod +x "$WORK/bin/notify-send"
+export PATH="$WORK/bin:$PATH" NOTIFIED="$WORK/notified"
 # expect <what> <actual> <expected>
 expect() {
   if [ "$2" = "$3" ]; then
@@ -61,10 +72,10 @@ case "$exec_line" in
   *'"'* | *\\*) echo "the Exec line is quoted: this script splits it at spaces only"; exit 1 ;;
 esac
 
-# launch <file or empty> <image the emulator must be started on>: runs the Exec line with %f
-# expanded, waits for the window, and checks the process and its output.
-launch() {
-  local file="$1" image="$2" words=() command=() word
+# entry_command <file or empty>: the Exec line with %f expanded, into the array `command`.
+entry_command() {
+  local file="$1" words=() word
+  command=()
   read -r -a words <<<"$exec_line"
   for word in "${words[@]}"; do
     case "$word" in
@@ -73,9 +84,17 @@ launch() {
       *) command+=("$word") ;;
     esac
   done
+}
+
+# launch <file or empty> <image the emulator must be started on>: runs the entry's command,
+# waits for the window, and checks the emulator (the launcher's child) and what was written.
+launch() {
+  local file="$1" image="$2" command
+  entry_command "$file"
   echo "=== ${file:-no file}: ${command[*]} ==="
+  rm -f "$NOTIFIED"
   "${command[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
-  local pid=$! window=""
+  local pid=$! window="" chip8=""
   for _ in $(seq 200); do
     window="$(xdotool search --onlyvisible --name '^Chip8$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
@@ -84,16 +103,44 @@ launch() {
   # Long enough for the trace to reach megabytes, were it written.
   sleep 2
   expect "window" "$(xdotool getwindowname "$window" 2>/dev/null || echo none)" "Chip8"
-  expect "process" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | sed 's/ $//' || echo gone)" \
+  local child
+  for child in $(cat "/proc/$pid/task/$pid/children" 2>/dev/null || true); do
+    if [ "$(cat "/proc/$child/comm" 2>/dev/null || true)" = chip8 ]; then
+      chip8=$child
+    fi
+  done
+  expect "process" "$(tr '\0' ' ' <"/proc/${chip8:-0}/cmdline" 2>/dev/null | sed 's/ $//' || echo gone)" \
     "/usr/bin/chip8 $image"
   expect "standard output" "$(stat -c %s "$WORK/stdout") bytes" "0 bytes"
   expect "standard error" "$(cat "$WORK/stderr")" ""
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  # Stopped, as by logging out: the launcher ends with chip8's status and reports nothing.
+  if [ -n "$chip8" ]; then
+    kill "$chip8" 2>/dev/null || true
+  else
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  local result=0
+  wait "$pid" || result=$?
+  expect "status" "$result" 143
+  expect "standard error" "$(cat "$WORK/stderr")" ""
+  expect "notifications" "$(cat "$NOTIFIED" 2>/dev/null || true)" ""
 }
 
 launch "$WORK/game.ch8" "$WORK/game.ch8"
 launch "" /usr/share/chip8/demo.ch8
+
+# A file that is not there: the loader's line in the log, and on the desktop.
+missing="$WORK/gone.ch8"
+entry_command "$missing"
+echo "=== $missing: ${command[*]} ==="
+rm -f "$NOTIFIED"
+result=0
+"${command[@]}" >"$WORK/stdout" 2>"$WORK/stderr" || result=$?
+expect "status" "$result" 1
+expect "standard output" "$(stat -c %s "$WORK/stdout") bytes" "0 bytes"
+expect "standard error" "$(cat "$WORK/stderr")" "Failed to open ROM from path: $missing"
+expect "notifications" "$(cat "$NOTIFIED" 2>/dev/null || true)" \
+  "[--app-name=Chip8][--icon=$APP_ID][--][Chip8 could not run gone.ch8][Failed to open ROM from path: $missing]"
 
 if [ "$status" -eq 0 ]; then
   echo "The installed desktop entry, file type and launcher work as a desktop uses them."

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -285,6 +286,37 @@ namespace
             --DELAY_TIMER;
     }
 
+    // "Failed to open ROM from path: " and the path, its control characters (C0, DEL, and C1
+    // as UTF-8 encodes them) written as \xhh: a name with a newline or an escape sequence
+    // would otherwise split the line or drive the terminal it is shown on.
+    void PrintOpenFailure(const char* file_path)
+    {
+        static constexpr char DIGITS[] = "0123456789abcdef";
+        std::string line = "Failed to open ROM from path: ";
+        const auto escape = [&](unsigned char byte) {
+            line += "\\x";
+            line += DIGITS[byte >> 4];
+            line += DIGITS[byte & 0xF];
+        };
+        for (const char* at = file_path; *at != '\0'; ++at)
+        {
+            const auto byte = static_cast<unsigned char>(*at);
+            const auto next = static_cast<unsigned char>(at[1]);
+            if (byte < 0x20 || byte == 0x7F)
+                escape(byte);
+            else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F)
+            {
+                escape(byte);
+                escape(next);
+                ++at;
+            }
+            else
+                line += *at;
+        }
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+
     // Reads exactly `size` bytes unless the file ends or fails first.
     bool ReadAll(int fd, unsigned char* buffer, std::size_t size)
     {
@@ -332,7 +364,7 @@ namespace CHIP8
         {
             if (rom_file >= 0)
                 close(rom_file);
-            std::printf("Failed to open ROM from path: %s\n", file_path);
+            PrintOpenFailure(file_path);
             return false;
         }
 

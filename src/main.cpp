@@ -60,13 +60,15 @@ int main(int argc, char** argv)
     JX::Polygon pixel_polygon(default_vertex_array, false);
 
     CHIP8::Reset();
-    if (argc == 2)
-        CHIP8::LoadRom(argv[1]);
+    // An image that cannot be loaded is not run: the person asked for that program, and empty
+    // memory would only show a black window. The loader has said why.
+    const bool loaded = argc != 2 || CHIP8::LoadRom(argv[1]);
 
     bool halted = false;
-    logger.Log("Starting Loop...", JX::Logger::LOG_INFO);
+    if (loaded)
+        logger.Log("Starting Loop...", JX::Logger::LOG_INFO);
 
-    while (!window->getShouldClose())
+    while (loaded && !window->getShouldClose())
     {
         window->update();
 
@@ -103,5 +105,5 @@ int main(int argc, char** argv)
     delete window;
     // Stopped by a signal: the shell learns which, after the same shutdown as a closed window.
     JX::Window::RaiseCloseSignal();
-    return 0;
+    return loaded ? 0 : 1;
 }

@@ -640,15 +640,18 @@ TEST_F(Chip8AppTrace, SecondSignalEndsItAtOnce)
     EXPECT_EQ(m_App->exitStatus(), 128 + SIGINT);
 }
 
-// Programs that cannot be loaded: the reason is printed, and the window still opens with the
-// machine running over empty memory, as without a program.
+// Programs that cannot be loaded: the reason is printed, no instruction runs, and the program
+// ends with status 1 after the same shutdown as a closed window.
 struct RefusedProgram
 {
     const char* name;
     // Makes the file (or whatever the path names) and returns the arguments to pass.
     std::vector<std::string> (*make)(const ScratchDirectory& scratch);
-    // The line printed about it, with "%s" standing for the first argument; empty for none.
+    // The line printed about it, with "%s" standing for `shown`, or for the first argument.
     const char* line;
+    const char* shown = nullptr;
+    // Runs chip8 through this program (its arguments first), empty for none.
+    std::vector<std::string> (*through)() = nullptr;
 };
 
 const RefusedProgram RefusedPrograms[] = {
@@ -666,15 +669,26 @@ const RefusedProgram RefusedPrograms[] = {
          return std::vector<std::string>{s.path("pipe.ch8")};
      },
      "Failed to open ROM from path: %s\n"},
+    // Root reads any file: without the capabilities that let it, mode 0000 holds for root too.
+    {"Unreadable",
+     [](const ScratchDirectory& s) {
+         const std::string path = s.write("locked.ch8", "\x12\x00");
+         chmod(path.c_str(), 0);
+         return std::vector<std::string>{path};
+     },
+     "Failed to open ROM from path: %s\n", nullptr,
+     [] {
+         return geteuid() == 0 ? std::vector<std::string>{"/usr/bin/setpriv",
+                                                          "--bounding-set=-dac_override,-dac_read_search", "--"}
+                               : std::vector<std::string>{};
+     }},
     {"WholeProgramArea",
      [](const ScratchDirectory& s) { return std::vector<std::string>{s.write("big.ch8", std::string(3584, '\x12'))}; },
      "ROM too large to fit in memory\n"},
-    {"EmptyFile", [](const ScratchDirectory& s) { return std::vector<std::string>{s.write("empty.ch8", "")}; }, ""},
-    {"TwoArguments",
-     [](const ScratchDirectory& s) {
-         return std::vector<std::string>{s.write("a.ch8", "\x12\x00"), s.write("b.ch8", "\x12\x00")};
-     },
-     ""},
+    // A name that would clear the terminal and split the line, shown escaped.
+    {"ControlCharactersInTheName",
+     [](const ScratchDirectory& s) { return std::vector<std::string>{s.path("clear\x1b[2J\nme.ch8")}; },
+     "Failed to open ROM from path: %s\n", "clear\\x1b[2J\\x0ame.ch8"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -683,36 +697,90 @@ void PrintTo(const RefusedProgram& program, std::ostream* out)
     *out << program.name;
 }
 
-class Chip8AppRefuses : public Chip8App, public ::testing::WithParamInterface<RefusedProgram>
+class Chip8AppRefuses : public ::testing::TestWithParam<RefusedProgram>
 {
 };
 
-TEST_P(Chip8AppRefuses, PrintsWhyAndRunsWithoutAProgram)
+TEST_P(Chip8AppRefuses, PrintsWhyAndEndsWithStatusOne)
+{
+    ASSERT_TRUE(JXTest::HasDisplay()) << JXTest::NoDisplayMessage;
+    const RefusedProgram& refused = GetParam();
+    ScratchDirectory scratch("chip8-e2e");
+    const std::vector<std::string> arguments = refused.make(scratch);
+    std::string program = CHIP8_BINARY;
+    std::vector<std::string> command = refused.through != nullptr ? refused.through() : std::vector<std::string>{};
+    if (!command.empty() && access(command.front().c_str(), X_OK) != 0)
+        GTEST_SKIP() << "running as root, and without " << command.front() << " (util-linux) to drop the "
+                     << "capabilities that let root read any file";
+    if (!command.empty())
+    {
+        program = command.front();
+        command.erase(command.begin());
+        command.push_back(CHIP8_BINARY);
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+
+    ChildProcess app(program, command);
+    ASSERT_TRUE(app.wait(StartSeconds)) << "it should end by itself: " << app.describe();
+    EXPECT_EQ(app.exitStatus(), 1) << app.describe();
+    EXPECT_EQ(app.errors(), "");
+
+    std::string expected = refused.line;
+    if (const auto at = expected.find("%s"); at != std::string::npos)
+        expected.replace(at, 2, refused.shown != nullptr ? scratch.path(refused.shown) : arguments.front());
+    // The reason, then at once the shutdown: the loop never started.
+    const std::string output = app.output();
+    EXPECT_NE(output.find(expected + ShutdownLine), std::string::npos) << output;
+    EXPECT_EQ(output.find(StartLine), std::string::npos);
+    EXPECT_EQ(output.find("Emulation Cycle"), std::string::npos);
+    // The window and its GL objects are torn down as at a close: each object linked is unlinked.
+    EXPECT_GT(Count(output, "ObjectChain-> Unlinking: "), 0u);
+    EXPECT_EQ(Count(output, "ObjectChain-> Unlinking: "), Count(output, "ObjectChain-> Linking in: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, Chip8AppRefuses, ::testing::ValuesIn(RefusedPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What is not a program to load: the window opens, and the machine runs over empty memory,
+// with nothing said about loading.
+struct NoProgram
+{
+    const char* name;
+    std::vector<std::string> (*make)(const ScratchDirectory& scratch);
+};
+
+const NoProgram NoPrograms[] = {
+    {"NoArgument", [](const ScratchDirectory&) { return std::vector<std::string>{}; }},
+    {"EmptyFile", [](const ScratchDirectory& s) { return std::vector<std::string>{s.write("empty.ch8", "")}; }},
+    {"TwoArguments",
+     [](const ScratchDirectory& s) {
+         return std::vector<std::string>{s.write("a.ch8", "\x12\x00"), s.write("b.ch8", "\x12\x00")};
+     }},
+};
+
+void PrintTo(const NoProgram& program, std::ostream* out)
+{
+    *out << program.name;
+}
+
+class Chip8AppWithoutProgram : public Chip8App, public ::testing::WithParamInterface<NoProgram>
+{
+};
+
+TEST_P(Chip8AppWithoutProgram, RunsOverEmptyMemory)
 {
     ScratchDirectory scratch("chip8-e2e");
-    const std::vector<std::string> arguments = GetParam().make(scratch);
-    const unsigned long window = start(arguments);
+    const unsigned long window = start(GetParam().make(scratch));
     ASSERT_TRUE(m_App->waitForOutput("Current OPCODE: 0x0000\n", StartSeconds));
     const std::string output = closeAndExpectCleanExit(window);
     const std::string startup = output.substr(0, output.find(StartLine));
-    std::string expected = GetParam().line;
-    if (const auto at = expected.find("%s"); at != std::string::npos)
-        expected.replace(at, 2, arguments.front());
-    if (expected.empty())
-    {
-        EXPECT_EQ(startup.find("ROM"), std::string::npos) << "nothing is said about loading:\n" << startup;
-    }
-    else
-    {
-        // The line stands right before the loop starts, after the engine's start-up lines.
-        EXPECT_EQ(startup.substr(startup.size() - expected.size()), expected);
-    }
+    EXPECT_EQ(startup.find("ROM"), std::string::npos) << "nothing is said about loading:\n" << startup;
     // Empty memory from 0x200 on: zero words only.
     EXPECT_NE(output.find("Current PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x0000\n"), std::string::npos);
     EXPECT_EQ(output.find("Current OPCODE: 0x12"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, Chip8AppRefuses, ::testing::ValuesIn(RefusedPrograms),
+INSTANTIATE_TEST_SUITE_P(BadInput, Chip8AppWithoutProgram, ::testing::ValuesIn(NoPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
@@ -729,11 +797,12 @@ TEST_F(Chip8App, RefusesAHugeFileAtOnceWithoutLargeAllocation)
         std::ofstream(huge, std::ios::binary);
     }
     ASSERT_EQ(truncate(huge.c_str(), 8LL << 30), 0) << "cannot make an 8 GiB sparse file";
-    window = start({huge});
-    const std::string output = closeAndExpectCleanExit(window);
-    EXPECT_NE(output.find("ROM too large to fit in memory\n" + StartLine), std::string::npos);
-    EXPECT_LT(m_App->peakResidentKilobytes(), baselineKb + 32 * 1024)
-        << "peak " << m_App->peakResidentKilobytes() << " kB against " << baselineKb << " kB without a program";
+    ChildProcess refused(CHIP8_BINARY, {huge});
+    ASSERT_TRUE(refused.wait(StartSeconds)) << refused.describe();
+    EXPECT_EQ(refused.exitStatus(), 1);
+    EXPECT_NE(refused.output().find("ROM too large to fit in memory\n" + ShutdownLine), std::string::npos);
+    EXPECT_LT(refused.peakResidentKilobytes(), baselineKb + 32 * 1024)
+        << "peak " << refused.peakResidentKilobytes() << " kB against " << baselineKb << " kB without a program";
 }
 
 TEST_F(Chip8App, LoadsAProgramWhosePathHasSpacesAndNonAsciiCharacters)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -169,6 +170,35 @@ TEST_F(LoadRom, PathsThatAreNotRegularFilesFailToOpen)
         EXPECT_TRUE(MemoryUnchanged());
     }
     alarm(0);
+}
+
+TEST_F(LoadRom, ShowsControlCharactersOfAPathEscaped)
+{
+    // Each name missing; what the line shows of it. Printable text, UTF-8 letters, a non-breaking
+    // space and a backslash stay as they are.
+    const std::pair<const char*, const char*> cases[] = {
+        {"red \x1b[31mgame.ch8", "red \\x1b[31mgame.ch8"},
+        {"two\nlines\r.ch8", "two\\x0alines\\x0d.ch8"},
+        {"\ttab\x01\x7f.ch8", "\\x09tab\\x01\\x7f.ch8"},
+        // C1 controls as UTF-8 encodes them: U+009B is a CSI to some terminals.
+        {"csi\xC2\x9B"
+         "2J\xC2\x80.ch8",
+         "csi\\xc2\\x9b2J\\xc2\\x80.ch8"},
+        {"\xC3\xA9t\xC3\xA9\xC2\xA0"
+         "back\\slash.ch8",
+         "\xC3\xA9t\xC3\xA9\xC2\xA0"
+         "back\\slash.ch8"},
+        // A lead byte at the end stays alone.
+        {"end\xC2", "end\xC2"},
+    };
+    for (const auto& [name, shown] : cases)
+    {
+        SCOPED_TRACE(shown);
+        std::string out;
+        EXPECT_FALSE(Load(PathOf(name), out));
+        EXPECT_EQ(out, "Failed to open ROM from path: " + PathOf(shown) + "\n");
+        EXPECT_TRUE(MemoryUnchanged());
+    }
 }
 
 TEST_F(LoadRom, OneByteProgramLoadsAlone)
