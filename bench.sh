@@ -14,6 +14,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+installs_done
 # The tree of the preset "bench".
 BUILD="$ROOT/build/bench"
 configure_preset bench >/dev/null

@@ -59,6 +59,7 @@ build_fuzzers() {
   local display=()
   [ ${#RUNNER[@]} -gt 0 ] && display=(xvfb xauth)
   install_missing "${RUN_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${display[@]}"
+  installs_done
   configure_preset fuzz
   build_preset fuzz --target "$TARGET"
 }

@@ -25,12 +25,13 @@ esac
 
 install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 [ "$mode" != lintian ] || install_missing "${LINT_PACKAGES[@]}"
+# A checkout on a machine without git would otherwise fall back to the changelog's date.
+[ -n "${SOURCE_DATE_EPOCH:-}" ] || [ ! -e "$ROOT/.git" ] || install_missing git
+installs_done
 
 # Every time in the packages (members, the files inside) is the last commit's; outside a git
 # checkout, the changelog's date. A value already in the environment wins.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  # A checkout on a machine without git would otherwise fall back to the changelog's date.
-  [ ! -e "$ROOT/.git" ] || install_missing git
   SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || true)"
   if [ -z "$SOURCE_DATE_EPOCH" ]; then
     SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l "$ROOT/packaging/changelog" -S Timestamp)"

@@ -9,6 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 install_missing "${RUN_PACKAGES[@]}"
+installs_done
 build_release
 
 typed="$(printf '%q ' "$0" "$@")"

@@ -16,5 +16,6 @@ esac
 [ $# -le 1 ] || { echo "usage: $0 [seconds]" >&2; exit 2; }
 
 install_missing "${RUN_PACKAGES[@]}" xvfb xauth xdotool
+installs_done
 build_release
 "${XVFB[@]}" "$ROOT/scripts/soak_play.sh" "$RELEASE/chip8" "$RELEASE/roms/demo.ch8" "${1:-600}"

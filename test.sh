@@ -17,6 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
 # reuse leaves out what git ignores only when git is installed.
 [ ! -e "$ROOT/.git" ] || install_missing git
+installs_done
 
 status=0
 echo "=== Formatting ==="

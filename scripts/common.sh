@@ -36,6 +36,15 @@ TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgte
 # client requests the iteration limit makes.
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev valgrind)
 
+# A clean root (scripts/clean_root.sh) runs its command twice. First with the network and
+# CHIP8_INSTALL_ONLY=FILE: the script started installs what it needs, then at installs_done
+# creates FILE and stops. The request is the started script's alone: taken out of the
+# environment here, it never reaches the scripts that one runs in turn, which install in full.
+# Then without a network (a namespace of its own) and with CHIP8_OFFLINE=1: a package still
+# missing then is one the script installs after its installs_done, and fails it.
+INSTALL_ONLY="${CHIP8_INSTALL_ONLY:-}"
+unset CHIP8_INSTALL_ONLY
+
 # Installs the packages of the given list that are missing, with apt-get.
 install_missing() {
   local missing=()
@@ -46,6 +55,11 @@ install_missing() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  if [ -n "${CHIP8_OFFLINE:-}" ]; then
+    echo "Missing packages: ${missing[*]}; without a network (CHIP8_OFFLINE) they cannot be installed:" \
+      "$(basename "$0") must install them before its installs_done" >&2
+    return 1
+  fi
 
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -54,6 +68,14 @@ install_missing() {
   echo "Installing missing packages: ${missing[*]}"
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# installs_done: where a script's installs end; a run asked for its installs only stops here.
+installs_done() {
+  [ -n "$INSTALL_ONLY" ] || return 0
+  : >"$INSTALL_ONLY"
+  echo "$(basename "$0"): installed what it needs; stopping there (CHIP8_INSTALL_ONLY)"
+  exit 0
 }
 
 # The build configurations are the presets of CMakePresets.json, each with its own tree under

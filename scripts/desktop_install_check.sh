@@ -24,10 +24,13 @@ WORK="$ROOT/build/desktop-install-check"
 if [ -z "${DESKTOP_CHECK_UNDER_XVFB:-}" ]; then
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root: it installs chip8 system-wide" >&2; exit 2; }
   bash "$ROOT/package.sh"
-  apt-get update
+  # Without a network (a clean root's second step) these installs were done before, with it;
+  # apt-get then finds nothing to fetch.
+  [ -n "${CHIP8_OFFLINE:-}" ] || apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y "$ROOT"/build/package/chip8_*.deb \
     shared-mime-info desktop-file-utils xdg-utils
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xvfb xauth xdotool appstream
+  installs_done
   rm -rf "$WORK"
   mkdir -p "$WORK"
   # A program image of the tests, whose picture is not the demo's.

@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ -z "${SCREENSHOTS_UNDER_XVFB:-}" ]; then
   install_missing "${RUN_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+  installs_done
   build_release
   build_preset release --target jx_showcase >/dev/null
   mkdir -p "$ROOT/build/screenshots"

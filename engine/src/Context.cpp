@@ -68,24 +68,6 @@ namespace JX
 
     bool Context::IsInitialized = false;
 
-    namespace Detail
-    {
-        void ReportGlErrors(const char* file, unsigned line, const char* statement)
-        {
-            // Bounded: without a current context some drivers report the same error forever.
-            for (int i = 0; i < 16; ++i)
-            {
-                const GLenum error = glGetError();
-                if (error == GL_NO_ERROR)
-                    return;
-                Logger::Log("OpenGL",
-                            std::string(file) + ":" + std::to_string(line) + ": error " + std::to_string(error) +
-                                " after " + statement,
-                            Logger::LOG_ERROR);
-            }
-        }
-    }
-
     void Context::ChoosePlatform()
     {
 #ifdef GLFW_PLATFORM

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "EngineUniforms.h"
 #include "OpenGL/Shader.h"
 #include "OpenGL/VertexArray.h"
 
@@ -19,8 +20,8 @@ namespace JX
         void DrawQuad(Shader& shader, VertexArray& vertexArray, const glm::mat4& projection, const glm::mat4& model,
                       SetRest&& setRest)
         {
-            shader.setUniformMatrix4(Shader::UNIFORM_PROJECTION_MATRIX, projection);
-            shader.setUniformMatrix4(Shader::UNIFORM_MODEL_MATRIX, model);
+            EngineUniforms::SetMatrix4(shader, UNIFORM_PROJECTION_MATRIX, projection);
+            EngineUniforms::SetMatrix4(shader, UNIFORM_MODEL_MATRIX, model);
             setRest(shader);
             shader.setupForDraw();
             vertexArray.draw();

@@ -13,8 +13,8 @@ namespace JX
 {
     namespace Detail
     {
-        // Logs every error GL has queued since the last check. Built into every engine, so that
-        // the tests can reach it; only JX_GL_CHECK builds call it.
+        // Logs every error GL has queued since the last check. Defined in GlCheck.cpp, which only
+        // JX_GL_CHECK builds of the engine compile, and the tests of the report.
         void ReportGlErrors(const char* file, unsigned line, const char* statement);
     }
 }

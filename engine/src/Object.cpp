@@ -4,23 +4,64 @@
 #include "OpenGL/Object.h"
 
 #include "Core/Logger.h"
-#include "Core/Window.h"
 #include "OpenGL/ObjectChain.h"
-#include "OpenGL/ObjectLibrary.h"
+#include "GoingAway.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace JX
 {
+    namespace
+    {
+        struct Subscription
+        {
+            const void* subscriber;
+            Detail::GoingAway::Handler handler;
+        };
+
+        // Never destroyed: objects may still be deleted during the static clean-up at exit.
+        std::vector<Subscription>& Subscriptions()
+        {
+            static auto* subscriptions = new std::vector<Subscription>();
+            return *subscriptions;
+        }
+    }
+
+    namespace Detail
+    {
+        void GoingAway::Subscribe(const void* subscriber, Handler handler)
+        {
+            auto& subscriptions = Subscriptions();
+            const auto it = std::find_if(subscriptions.begin(), subscriptions.end(),
+                                         [&](const Subscription& s) { return s.subscriber == subscriber; });
+            if (it != subscriptions.end())
+                it->handler = std::move(handler);
+            else
+                subscriptions.push_back(Subscription{subscriber, std::move(handler)});
+        }
+
+        void GoingAway::Unsubscribe(const void* subscriber)
+        {
+            auto& subscriptions = Subscriptions();
+            subscriptions.erase(std::remove_if(subscriptions.begin(), subscriptions.end(),
+                                               [&](const Subscription& s) { return s.subscriber == subscriber; }),
+                                subscriptions.end());
+        }
+
+        void GoingAway::Announce(Object& object)
+        {
+            for (const Subscription& subscription : Subscriptions())
+                subscription.handler(object);
+        }
+    }
+
     Object::Object() = default;
 
     Object::~Object()
     {
-        // Engine classes have unlinked already; an object of a class that did not still must
-        // not leave the chain pointing at freed memory.
-        unlink();
-        ObjectLibrary::Forget(this);
-        Window::ForgetDeleted(this);
+        Detail::GoingAway::Announce(*this);
     }
 
     void Object::bind()

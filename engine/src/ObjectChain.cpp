@@ -5,6 +5,7 @@
 
 #include "OpenGL/Object.h"
 #include "OpenGL/ObjectLibrary.h"
+#include "GoingAway.h"
 
 #include <sstream>
 #include <string>
@@ -19,6 +20,19 @@ namespace JX
             std::ostringstream text;
             text << prefix << static_cast<const void*>(object);
             return text.str();
+        }
+
+        // An object of a class that did not unlink in its own destructor is still linked when
+        // it goes away: it must not leave its neighbours pointing at freed memory. Heard from
+        // the first link on, before which no object can be in a chain.
+        void HearDeletions()
+        {
+            static const bool subscribed = [] {
+                static const char subscriber = 0;
+                Detail::GoingAway::Subscribe(&subscriber, [](Object& object) { object.unlink(); });
+                return true;
+            }();
+            static_cast<void>(subscribed);
         }
     }
 
@@ -62,6 +76,7 @@ namespace JX
 
     void ObjectChain::Link(Object* object)
     {
+        HearDeletions();
         // An object linked again after an unlink or an earlier chain still holds its old
         // neighbours, which may be gone; a later UnLink or walk must not follow them.
         object->m_Previous = nullptr;
@@ -102,5 +117,10 @@ namespace JX
     Object* ObjectChain::GetNext(const Object* object)
     {
         return object != nullptr ? object->m_Next : nullptr;
+    }
+
+    Object* ObjectChain::GetPrevious(const Object* object)
+    {
+        return object != nullptr ? object->m_Previous : nullptr;
     }
 }

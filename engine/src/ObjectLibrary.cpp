@@ -9,9 +9,11 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 #include "DefaultEntries.h"
+#include "GoingAway.h"
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,20 +22,14 @@ JX::Logger JX::ObjectLibrary::Logger("ObjectLibrary");
 
 namespace
 {
-    // What the library knows of an object it owns.
-    struct Ownership
+    // The objects the library owns that lost their name; each object it owns is either here or
+    // under its one name in Library(), never both. Never destroyed: an object deleted during the
+    // static clean-up at exit still finds it, and what the library owns at exit stays reachable
+    // (a leak checker does not count it lost).
+    std::unordered_set<const JX::Object*>& Unnamed()
     {
-        bool named = false; //!< Whether `name` is the object's entry in the library
-        std::string name;   //!< Its name while named
-    };
-
-    // Every object a factory constructed and nobody deleted yet, named or not. Never destroyed:
-    // an object deleted during the static clean-up at exit still finds it, and what the library
-    // owns at exit stays reachable (a leak checker does not count it lost).
-    std::unordered_map<const JX::Object*, Ownership>& Owned()
-    {
-        static auto* owned = new std::unordered_map<const JX::Object*, Ownership>();
-        return *owned;
+        static auto* unnamed = new std::unordered_set<const JX::Object*>();
+        return *unnamed;
     }
 }
 
@@ -115,15 +111,25 @@ namespace JX
             return it != library.end() ? dynamic_cast<T*>(it->second) : nullptr;
         }
 
-        // The object keeps its owner (the library) and loses its name.
-        void Unname(std::unordered_map<std::string, Object*>& library, Object* object)
+        // Subscribes `forget` to the notice of deletions, once for all kinds of object.
+        void HearDeletions(void (*forget)(const Object*))
         {
-            const auto it = Owned().find(object);
-            if (it == Owned().end() || !it->second.named)
+            static const bool subscribed = [forget] {
+                static const char subscriber = 0;
+                Detail::GoingAway::Subscribe(&subscriber, [forget](Object& object) { forget(&object); });
+                return true;
+            }();
+            static_cast<void>(subscribed);
+        }
+
+        // The object under `name` keeps its owner (the library) and loses the name.
+        void Unname(std::unordered_map<std::string, Object*>& library, const std::string& name)
+        {
+            const auto it = library.find(name);
+            if (it == library.end())
                 return;
-            library.erase(it->second.name);
-            it->second.named = false;
-            it->second.name.clear();
+            Unnamed().insert(it->second);
+            library.erase(it);
         }
     }
 
@@ -144,18 +150,17 @@ namespace JX
             return existing;
         }
 
+        // From the first object it owns on, the library hears of every deletion, whoever makes it.
+        HearDeletions(&ObjectLibrary::Forget);
+
         // What held the name (another kind, or released) stays the library's, unnamed: others
         // may still point to it.
-        const auto it = Library().find(name);
-        if (it != Library().end())
-            Unname(Library(), it->second);
+        Unname(Library(), name);
 
         T* object = new T(std::forward<Args>(args)...);
         Library()[name] = object;
         refreshDefaults();
         Logger.Log("Object " + name + " has been added to the library!", JX::Logger::LOG_DEBUG);
-        // The map's key is a copy of its own; the record takes the name itself.
-        Owned()[object] = Ownership{true, std::move(name)};
         return object;
     }
 
@@ -235,26 +240,33 @@ namespace JX
 
     void ObjectLibrary::Forget(const Object* object)
     {
-        // One lookup: most objects (colour textures, the caller's own) were never the library's.
-        const auto it = Owned().find(object);
-        if (it == Owned().end())
-            return;
-        const bool named = it->second.named;
-        if (named)
-            Library().erase(it->second.name);
-        Owned().erase(it);
-        if (named)
-            refreshDefaults();
+        // Matched by the object, not by a record of it: what the library holds can never outlive
+        // the object, or come to name another one at the same address. An object has one name at
+        // most (a factory names only what it constructs), and the library holds few.
+        auto& library = Library();
+        for (auto it = library.begin(); it != library.end(); ++it)
+        {
+            if (it->second == object)
+            {
+                library.erase(it);
+                refreshDefaults();
+                return;
+            }
+        }
+        Unnamed().erase(object);
     }
 
     void ObjectLibrary::InitializeDefaultEntries()
     {
         // An engine brought up again after a shutdown gets fresh defaults: the old ones were
         // released with the old context. They stay the library's, unnamed, for whoever points to them.
-        for (Object* entry : std::vector<Object*>{DefaultVertexArray, DefaultTexturedShader, DefaultColoredShader})
+        const std::pair<const char*, Object*> defaults[] = {{"DefaultVertexArray", DefaultVertexArray},
+                                                            {"DefaultTexturedShader", DefaultTexturedShader},
+                                                            {"DefaultColoredShader", DefaultColoredShader}};
+        for (const auto& [name, entry] : defaults)
         {
             if (entry != nullptr && !entry->isLinked())
-                Unname(Library(), entry);
+                Unname(Library(), name);
         }
         refreshDefaults();
 

@@ -12,6 +12,7 @@
 #include "OpenGL/Texture.h"
 #include "OpenGL/VertexArray.h"
 #include "DrawQuad.h"
+#include "EngineUniforms.h"
 #include "GlCheck.h"
 
 #include <glad/gl.h>
@@ -242,13 +243,14 @@ namespace JX
         if (shader == nullptr || DefaultVertexArray == nullptr)
             return;
 
-        shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
+        Detail::EngineUniforms::SetTexture(*shader, Detail::UNIFORM_TEXTURE0, 0, *texture);
         if (!absoluteSize)
             size = TexelSize(*texture, size, sourceRectangle);
         Detail::DrawQuad(*shader, *DefaultVertexArray, drawProjection(),
                          createModelMatrix(position, size, rotation, rotationCenter), [&](Shader& s) {
-                             s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
-                             s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color));
+                             Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_TEXTURE_SOURCE,
+                                                                 SourceVector(sourceRectangle));
+                             Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_COLOR, NormalizedColor(color));
                          });
     }
 
@@ -273,17 +275,18 @@ namespace JX
                 return;
             if (texture != nullptr)
             {
-                shader->setTexture(Shader::UNIFORM_TEXTURE0, 0, *texture);
-                shader->setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, SourceVector(sourceRectangle));
+                Detail::EngineUniforms::SetTexture(*shader, Detail::UNIFORM_TEXTURE0, 0, *texture);
+                Detail::EngineUniforms::SetVector4f(*shader, Detail::UNIFORM_TEXTURE_SOURCE,
+                                                    SourceVector(sourceRectangle));
             }
         }
 
         // A relative size needs a texture for its texel size; without one the size counts as absolute.
         if (!absoluteSize && texture != nullptr)
             size = TexelSize(*texture, size, sourceRectangle);
-        Detail::DrawQuad(*shader, *vertexArray, drawProjection(),
-                         createModelMatrix(position, size, rotation, rotationCenter),
-                         [&](Shader& s) { s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(color)); });
+        Detail::DrawQuad(
+            *shader, *vertexArray, drawProjection(), createModelMatrix(position, size, rotation, rotationCenter),
+            [&](Shader& s) { Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_COLOR, NormalizedColor(color)); });
     }
 
     void RenderTexture::draw(const Polygon& polygon)
@@ -318,9 +321,10 @@ namespace JX
             createModelMatrix(Vector2f(space.x() * scale.x, space.y() * scale.y),
                               Vector2f(space.width() * scale.x, space.height() * scale.y), 0.0f, Vector2f(0.0f, 0.0f));
         Detail::DrawQuad(*shader, *DefaultVertexArray, createProjectionMatrix(false, false), model, [&](Shader& s) {
-            s.setUniformVector4f(Shader::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
-            s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *canvas);
-            s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+            Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_COLOR, NormalizedColor(canvas->m_Color));
+            Detail::EngineUniforms::SetRenderTexture(s, Detail::UNIFORM_TEXTURE0, 0, *canvas);
+            Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_TEXTURE_SOURCE,
+                                                Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
         });
     }
 }

@@ -5,6 +5,7 @@
 
 #include "Core/FileSystem.h"
 #include "Core/Logger.h"
+#include "EngineUniforms.h"
 #include "GlCheck.h"
 #include "OpenGL/Context.h"
 #include "OpenGL/RenderTexture.h"
@@ -22,8 +23,8 @@ namespace JX
         // GL's info logs are read into buffers of this size.
         constexpr GLsizei InfoLogSize = 512;
 
-        // Names of the engine's uniforms, by Shader::EngineUniform.
-        constexpr const char* EngineUniformNames[Shader::UNIFORM_COUNT] = {"u_projectionMatrix", "u_modelMatrix",
+        // Names of the engine's uniforms, by Detail::EngineUniform.
+        constexpr const char* EngineUniformNames[Detail::UNIFORM_COUNT] = {"u_projectionMatrix", "u_modelMatrix",
                                                                            "u_color", "u_textureSource", "u_texture0"};
 
         // A render texture's colour texture name; 0 without one.
@@ -236,33 +237,55 @@ namespace JX
         return location;
     }
 
-    int Shader::engineUniformLocation(EngineUniform uniform)
+    namespace Detail
     {
-        if (uniform < 0 || uniform >= UNIFORM_COUNT)
-            return -1;
-        int& location = m_EngineUniformLocations[uniform];
-        // Through the cache by name: GL is asked once per name, whichever way the name came first.
-        if (location == UnresolvedLocation)
-            location = getUniformLocation(EngineUniformNames[uniform]);
-        return location;
-    }
+        int EngineUniforms::Location(Shader& shader, EngineUniform uniform)
+        {
+            if (uniform < 0 || uniform >= UNIFORM_COUNT)
+                return -1;
+            int& location = shader.m_EngineUniformLocations[uniform];
+            // Through the cache by name: GL is asked once per name, whichever way the name came first.
+            if (location == Shader::UnresolvedLocation)
+                location = shader.getUniformLocation(EngineUniformNames[uniform]);
+            return location;
+        }
 
-    void Shader::setUniformInteger(EngineUniform uniform, int value)
-    {
-        bind();
-        glCheck(glUniform1i(engineUniformLocation(uniform), value));
-    }
+        void EngineUniforms::SetInteger(Shader& shader, EngineUniform uniform, int value)
+        {
+            shader.bind();
+            glCheck(glUniform1i(Location(shader, uniform), value));
+        }
 
-    void Shader::setUniformVector4f(EngineUniform uniform, Vector4<float> value)
-    {
-        bind();
-        glCheck(glUniform4f(engineUniformLocation(uniform), value.x, value.y, value.z, value.w));
-    }
+        void EngineUniforms::SetVector4f(Shader& shader, EngineUniform uniform, Vector4<float> value)
+        {
+            shader.bind();
+            glCheck(glUniform4f(Location(shader, uniform), value.x, value.y, value.z, value.w));
+        }
 
-    void Shader::setUniformMatrix4(EngineUniform uniform, const glm::mat4& value)
-    {
-        bind();
-        glCheck(glUniformMatrix4fv(engineUniformLocation(uniform), 1, GL_FALSE, &value[0][0]));
+        void EngineUniforms::SetMatrix4(Shader& shader, EngineUniform uniform, const glm::mat4& value)
+        {
+            shader.bind();
+            glCheck(glUniformMatrix4fv(Location(shader, uniform), 1, GL_FALSE, &value[0][0]));
+        }
+
+        void EngineUniforms::SetTexture(Shader& shader, EngineUniform sampler, int slot, const Texture& texture)
+        {
+            AssignTextureSlot(shader, sampler, slot, texture.getTextureID());
+        }
+
+        void EngineUniforms::SetRenderTexture(Shader& shader, EngineUniform sampler, int slot,
+                                              const RenderTexture& renderTexture)
+        {
+            AssignTextureSlot(shader, sampler, slot, ColorTextureID(renderTexture.getColorTexture()));
+        }
+
+        void EngineUniforms::AssignTextureSlot(Shader& shader, EngineUniform sampler, int slot, unsigned textureID)
+        {
+            if (!shader.bindTextureSlot(slot, textureID))
+                return;
+            SetInteger(shader, sampler, slot);
+            shader.m_TextureSlots[slot] = textureID;
+        }
     }
 
     void Shader::setTexture(std::string name, int slot, const Texture& texture)
@@ -270,19 +293,9 @@ namespace JX
         assignTextureSlot(std::move(name), slot, texture.getTextureID());
     }
 
-    void Shader::setTexture(EngineUniform sampler, int slot, const Texture& texture)
-    {
-        assignTextureSlot(sampler, slot, texture.getTextureID());
-    }
-
     void Shader::setRenderTexture(std::string name, int slot, const RenderTexture& renderTexture)
     {
         assignTextureSlot(std::move(name), slot, ColorTextureID(renderTexture.m_ColorTexture));
-    }
-
-    void Shader::setRenderTexture(EngineUniform sampler, int slot, const RenderTexture& renderTexture)
-    {
-        assignTextureSlot(sampler, slot, ColorTextureID(renderTexture.m_ColorTexture));
     }
 
     bool Shader::bindTextureSlot(int slot, unsigned textureID)
@@ -312,14 +325,6 @@ namespace JX
         if (!bindTextureSlot(slot, textureID))
             return;
         setUniformInteger(std::move(name), slot);
-        m_TextureSlots[slot] = textureID;
-    }
-
-    void Shader::assignTextureSlot(EngineUniform sampler, int slot, unsigned textureID)
-    {
-        if (!bindTextureSlot(slot, textureID))
-            return;
-        setUniformInteger(sampler, slot);
         m_TextureSlots[slot] = textureID;
     }
 

@@ -3,6 +3,7 @@
 
 #include "OpenGL/VertexArray.h"
 
+#include "Core/Logger.h"
 #include "GlCheck.h"
 #include "OpenGL/Context.h"
 
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace JX
 {
@@ -154,6 +157,24 @@ namespace JX
         // A released array has no buffers to fill, and perhaps no context either.
         if (!isLinked())
             return;
+        // An index past the positions would make every indexed draw read past the vertex buffer.
+        // Nothing is uploaded then: the buffers keep the last geometry that passed (none, when
+        // none ever did), and draws, whose counts never pass the last upload's, read only that.
+        if (m_HasIndices)
+        {
+            const std::size_t vertexCount = m_Vertices.size();
+            const auto outside = std::find_if(m_Indices.begin(), m_Indices.end(), [vertexCount](int index) {
+                return index < 0 || static_cast<std::size_t>(index) >= vertexCount;
+            });
+            if (outside != m_Indices.end())
+            {
+                Logger::Log("VertexArray",
+                            "Index " + std::to_string(*outside) + " names no vertex (there are " +
+                                std::to_string(vertexCount) + ")! Upload refused",
+                            Logger::LOG_WARNING);
+                return;
+            }
+        }
         // The attribute and element-buffer state lands in this vertex array object.
         bind();
 
@@ -174,10 +195,19 @@ namespace JX
 
         if (m_HasTextureCoordinates)
         {
+            // Attribute 1 is read for every vertex drawn: fewer coordinates than positions would
+            // make a draw read past this buffer, so the missing ones go up as (0, 0).
+            const std::vector<Vector2f>* coordinates = &m_TextureCoordinates;
+            std::vector<Vector2f> padded;
+            if (m_TextureCoordinates.size() < m_Vertices.size())
+            {
+                padded = m_TextureCoordinates;
+                padded.resize(m_Vertices.size(), Vector2f(0.0f, 0.0f));
+                coordinates = &padded;
+            }
             glCheck(glBindBuffer(GL_ARRAY_BUFFER, m_TextureCoordinateBufferID));
-            glCheck(glBufferData(GL_ARRAY_BUFFER,
-                                 static_cast<GLsizeiptr>(sizeof(Vector2f) * m_TextureCoordinates.size()),
-                                 m_TextureCoordinates.data(), GL_STATIC_DRAW));
+            glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vector2f) * coordinates->size()),
+                                 coordinates->data(), GL_STATIC_DRAW));
             glCheck(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2f), nullptr));
             glCheck(glEnableVertexAttribArray(1));
         }

@@ -13,7 +13,9 @@
 #include "OpenGL/Shader.h"
 #include "OpenGL/VertexArray.h"
 #include "DrawQuad.h"
+#include "EngineUniforms.h"
 #include "GlCheck.h"
+#include "GoingAway.h"
 #include "ProcessHooks.h"
 
 #include <glad/gl.h>
@@ -188,6 +190,8 @@ namespace JX
         m_DisplayBuffer = nullptr;
         delete m_DisplayShader;
         m_DisplayShader = nullptr;
+        m_ShaderBase = nullptr;
+        Detail::GoingAway::Unsubscribe(this);
 
         ObjectChain::TearDown();
         Context::Destroy();
@@ -214,6 +218,8 @@ namespace JX
             return false;
         }
 
+        // A screen shader deleted elsewhere (a library shader) is dropped, not drawn with.
+        Detail::GoingAway::Subscribe(this, [this](Object& object) { forgetScreenShader(object); });
         glfwSetFramebufferSizeCallback(m_Window, OnWindowResized);
         InputManager::SetWindowHandle(m_Window);
         ObjectChain::Initialize();
@@ -336,9 +342,10 @@ namespace JX
                                                       static_cast<float>(m_ViewportRect.y()), 0.0f)),
             glm::vec3(static_cast<float>(m_ViewportRect.width()), static_cast<float>(m_ViewportRect.height()), 1.0f));
         Detail::DrawQuad(*shader, *RenderTexture::DefaultVertexArray, projection, model, [this](Shader& s) {
-            s.setUniformVector4f(Shader::UNIFORM_TEXTURE_SOURCE, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-            s.setRenderTexture(Shader::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
-            s.setUniformVector4f(Shader::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+            Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_TEXTURE_SOURCE,
+                                                Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+            Detail::EngineUniforms::SetRenderTexture(s, Detail::UNIFORM_TEXTURE0, 0, *m_DisplayBuffer);
+            Detail::EngineUniforms::SetVector4f(s, Detail::UNIFORM_COLOR, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
         });
     }
 
@@ -522,11 +529,13 @@ namespace JX
         return m_DisplayShader != nullptr ? m_DisplayShader : ObjectLibrary::DefaultTexturedShader;
     }
 
-    void Window::ForgetDeleted(const Object* object)
+    void Window::forgetScreenShader(const Object& object)
     {
-        // Compared as addresses: the shader's derived part is already gone.
-        if (Instance != nullptr && static_cast<const void*>(Instance->m_DisplayShader) == object)
-            Instance->m_DisplayShader = nullptr;
+        // The shader's derived part is gone: only the Object pointer taken earlier may meet it.
+        if (&object != m_ShaderBase)
+            return;
+        m_DisplayShader = nullptr;
+        m_ShaderBase = nullptr;
     }
 
     void Window::setScreenShader(Shader* shader)
@@ -542,6 +551,7 @@ namespace JX
         delete m_DisplayShader;
         // The library's default is followed, never owned.
         m_DisplayShader = shader != ObjectLibrary::DefaultTexturedShader ? shader : nullptr;
+        m_ShaderBase = m_DisplayShader;
     }
 
     Color Window::getClearColor() const

@@ -593,6 +593,7 @@ TEST_F(FileSystemUntrusted, ReadImageKeepsToTheSizeLimits)
     const Row rows[] = {
         {"widest", MakeFile("wide.png", BlackOneBitPng(16384, 2)), true, 16384, 2},
         {"one column too wide", MakeFile("too-wide.png", BlackOneBitPng(16385, 2)), false, 0, 0},
+        {"tallest", MakeFile("tall.png", BlackOneBitPng(2, 16384)), true, 2, 16384},
         {"one row too tall", MakeFile("too-tall.png", BlackOneBitPng(1, 16385)), false, 0, 0},
         {"most pixels", MakeFile("most.png", BlackOneBitPng(8192, 8192)), true, 8192, 8192},
         {"one row too many pixels", MakeFile("too-many.png", BlackOneBitPng(8192, 8193)), false, 0, 0},
@@ -721,6 +722,39 @@ TEST_F(FileSystemUntrusted, ReadImageGivesBlackForPaletteIndicesPastTheFilesEntr
     ImageResult result = ReadImageOf(twice);
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.output, ImageFailure(twice));
+}
+
+// The padding goes right after the file's own entries: every byte of every entry stays where
+// the file put it, the last one included, and only the entries past them read black.
+TEST_F(FileSystemUntrusted, ReadImageKeepsEveryByteOfAShortPalette)
+{
+    struct Row
+    {
+        const char* what;
+        int entries;
+    };
+    for (const Row& row : {Row{"two entries", 2}, Row{"one entry short of full", 255}})
+    {
+        SCOPED_TRACE(row.what);
+        // No entry holds a 0 byte, so a byte moved into the padding, or a pad byte in an entry, shows.
+        std::string entries;
+        for (int i = 0; i < row.entries; ++i)
+            entries += std::string{static_cast<char>(0x10 + i % 200), static_cast<char>(0xF0 - i % 200),
+                                   static_cast<char>(0x80 + i % 100)};
+        std::string palette;
+        PutChunk(palette, "PLTE", entries);
+        // The first entry, the last one, and the first index past them.
+        const int last = row.entries - 1;
+        const std::string raw = {'\0', '\0', static_cast<char>(last), static_cast<char>(row.entries)};
+        const std::string path = MakeFile("short-palette.png", StoredPng(3, 1, 8, 3, raw, palette));
+
+        ImageResult result = ReadImageOf(path);
+        ASSERT_TRUE(result.loaded) << result.output;
+        EXPECT_EQ(result.channels, 3);
+        const std::string expected = entries.substr(0, 3) + entries.substr(entries.size() - 3) + std::string(3, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.data), 9), expected);
+        std::free(result.data);
+    }
 }
 
 TEST_F(FileSystemUntrusted, ReadImageRefusesAChunkClaimingOneBytePastTheEnd)

@@ -309,6 +309,52 @@ TEST_F(ObjectChain, AnObjectDestroyedWhileUpLeavesItsNeighboursJoined)
 
 // The base destructor takes out an object whose class never unlinks it, in the middle of the
 // chain or at its tail: the chain never holds a deleted object.
+// Read from the tail back to the head, the chain lists what it lists from the head on; an
+// object taken out keeps neither neighbour, wherever it stood.
+TEST_F(ObjectChain, AnObjectTakenOutKeepsNoNeighbourAndTheChainReadsTheSameBothWays)
+{
+    const auto backwards = [] {
+        std::vector<JX::Object*> members;
+        for (JX::Object* object = JX::ObjectChain::GetTail(); object != JX::ObjectChain::GetHead();
+             object = JX::ObjectChain::GetPrevious(object))
+        {
+            if (object == nullptr)
+                return std::vector<JX::Object*>{nullptr};
+            members.insert(members.begin(), object);
+        }
+        return members;
+    };
+    for (int taken = 0; taken < 3; ++taken)
+    {
+        SCOPED_TRACE("probe " + std::to_string(taken) + " of 3 taken out");
+        CaptureStdout([] { JX::ObjectChain::Initialize(); });
+        std::vector<JX::Object*> expected = ChainMembers();
+        Probe a("A");
+        Probe b("B");
+        Probe c("C");
+        JX::Object* const probes[] = {&a, &b, &c};
+        for (int i = 0; i < 3; ++i)
+        {
+            if (i != taken)
+                expected.push_back(probes[i]);
+        }
+
+        CaptureStdout([&] { probes[taken]->unlink(); });
+        EXPECT_EQ(JX::ObjectChain::GetNext(probes[taken]), nullptr);
+        EXPECT_EQ(JX::ObjectChain::GetPrevious(probes[taken]), nullptr);
+        EXPECT_EQ(ChainMembers(), expected);
+        EXPECT_EQ(backwards(), expected);
+
+        // The teardown takes every object out the same way.
+        CaptureStdout([] { JX::ObjectChain::TearDown(); });
+        for (JX::Object* object : expected)
+        {
+            EXPECT_EQ(JX::ObjectChain::GetNext(object), nullptr);
+            EXPECT_EQ(JX::ObjectChain::GetPrevious(object), nullptr);
+        }
+    }
+}
+
 TEST_F(ObjectChain, AnObjectWhoseClassNeverUnlinksLeavesTheChainWhenDeleted)
 {
     JX::ObjectChain::Initialize();

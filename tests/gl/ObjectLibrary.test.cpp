@@ -225,6 +225,85 @@ TEST_F(ObjectLibrary, AFactoryOfAnotherTypeTakesTheNameOver)
     EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("B"));
 }
 
+// However an object loses its name, its record goes with it: deleting it later leaves the
+// name to the object that took it, the empty name included.
+TEST_F(ObjectLibrary, AnObjectThatLostItsNameTakesNoNameWithItWhenDeleted)
+{
+    struct Case
+    {
+        const char* how;
+        std::string name;
+        bool released; //!< The old object is released first, so one of its own kind takes over
+    };
+    const std::vector<Case> cases = {
+        {"another kind takes the name", "Taken", false},
+        {"another kind takes the empty name", "", false},
+        {"the same kind takes a released one's name", "Released", true},
+        {"the same kind takes a released one's empty name", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        JX::Texture* old = JX::ObjectLibrary::CreateTexture(c.name, JX::Vector2u(2, 2), 4);
+        JX::Object* taker = nullptr;
+        CaptureStdout([&] {
+            if (c.released)
+            {
+                old->unlink();
+                taker = JX::ObjectLibrary::CreateTexture(c.name, JX::Vector2u(2, 2), 4);
+            }
+            else
+            {
+                taker = JX::ObjectLibrary::CreateShader(c.name, JX::defaultColoredVertexShaderSource,
+                                                        JX::defaultColoredFragmentShaderSource);
+            }
+        });
+        ASSERT_NE(taker, old);
+        CaptureStdout([&] { delete old; });
+
+        JX::Object* found = nullptr;
+        EXPECT_TRUE(JX::ObjectLibrary::FindObject(c.name, found));
+        EXPECT_EQ(found, taker);
+        CaptureStdout([&] { EXPECT_TRUE(JX::ObjectLibrary::DeleteObject(c.name)); });
+    }
+}
+
+// The library's record of an object goes with the object: an object of someone else's that
+// comes to lie at the same address later, and is deleted, takes no library name with it.
+TEST_F(ObjectLibrary, AnObjectAtTheAddressOfADeletedOneTakesNoNameWithIt)
+{
+    JX::Texture* first = JX::ObjectLibrary::CreateTexture("Reused", JX::Vector2u(2, 2), 4);
+    const void* const address = first;
+    CaptureStdout([] { EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Reused")); });
+
+    // The allocator hands a freed block out again soon, unless a sanitizer holds it back.
+    std::vector<JX::Texture*> plain;
+    JX::Texture* atAddress = nullptr;
+    CaptureStdout([&] {
+        for (int i = 0; i < 64 && atAddress == nullptr; ++i)
+        {
+            plain.push_back(new JX::Texture(JX::Vector2u(2, 2), 4));
+            if (static_cast<const void*>(plain.back()) == address)
+                atAddress = plain.back();
+        }
+    });
+    JX::Texture* named = JX::ObjectLibrary::CreateTexture("Reused", JX::Vector2u(2, 2), 4);
+    CaptureStdout([&] {
+        for (JX::Texture* texture : plain)
+            delete texture;
+    });
+    if (atAddress == nullptr)
+    {
+        CaptureStdout([] { JX::ObjectLibrary::DeleteObject("Reused"); });
+        GTEST_SKIP() << "the allocator did not hand the deleted object's address out again";
+    }
+
+    JX::Texture* found = nullptr;
+    EXPECT_TRUE(JX::ObjectLibrary::FindObject("Reused", found));
+    EXPECT_EQ(found, named);
+    CaptureStdout([] { EXPECT_TRUE(JX::ObjectLibrary::DeleteObject("Reused")); });
+}
+
 TEST_F(ObjectLibrary, FactoriesBuildEveryKindOfObject)
 {
     const std::string directory = JX::FileSystem::GetWorkingDirectory();

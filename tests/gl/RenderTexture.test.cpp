@@ -428,7 +428,7 @@ TEST_F(RenderTexture, TexturedDrawsBindTheirOwnTexture)
     {
         SCOPED_TRACE(c.name);
         m_Target->clear(Color(0, 0, 0, 255));
-        JX::RenderTexture::DefaultTexturedShader->setTexture(JX::Shader::UNIFORM_TEXTURE0, 0, blue);
+        JX::RenderTexture::DefaultTexturedShader->setTexture("u_texture0", 0, blue);
         if (c.polygon)
         {
             JX::Polygon polygon(JX::RenderTexture::DefaultVertexArray, false);

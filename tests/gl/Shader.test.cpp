@@ -9,6 +9,7 @@
 #include "OpenGL/Texture.h"
 
 #include "ChildProcess.h"
+#include "EngineUniforms.h"
 #include "GlSupport.h"
 #include "ImageFiles.h"
 #include "ScratchDirectory.h"
@@ -455,11 +456,11 @@ void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
     // Asked of GL on the first set, by slot or by name alike, then never again.
     JXTest::GlCallRecorder recorder;
     std::string out = CaptureStdout([&] {
-        shader.setUniformMatrix4(JX::Shader::UNIFORM_MODEL_MATRIX, model);
+        JX::Detail::EngineUniforms::SetMatrix4(shader, JX::Detail::UNIFORM_MODEL_MATRIX, model);
         shader.setUniformMatrix4("u_modelMatrix", model);
-        shader.setUniformMatrix4(JX::Shader::UNIFORM_MODEL_MATRIX, model);
+        JX::Detail::EngineUniforms::SetMatrix4(shader, JX::Detail::UNIFORM_MODEL_MATRIX, model);
         shader.getUniformLocation("u_color");
-        shader.setUniformVector4f(JX::Shader::UNIFORM_COLOR, JX::Vector4<float>(1, 2, 3, 4));
+        JX::Detail::EngineUniforms::SetVector4f(shader, JX::Detail::UNIFORM_COLOR, JX::Vector4<float>(1, 2, 3, 4));
     });
     EXPECT_EQ(out, "");
     const std::vector<GlCall>& calls = recorder.calls();
@@ -487,9 +488,11 @@ void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
     // A missing one warns once, whichever way it is set, and its sets go to -1.
     recorder.clear();
     out = CaptureStdout([&] {
-        shader.setUniformVector4f(JX::Shader::UNIFORM_TEXTURE_SOURCE, JX::Vector4<float>(0, 0, 1, 1));
+        JX::Detail::EngineUniforms::SetVector4f(shader, JX::Detail::UNIFORM_TEXTURE_SOURCE,
+                                                JX::Vector4<float>(0, 0, 1, 1));
         shader.setUniformVector4f("u_textureSource", JX::Vector4<float>(0, 0, 1, 1));
-        shader.setUniformVector4f(JX::Shader::UNIFORM_TEXTURE_SOURCE, JX::Vector4<float>(0, 0, 1, 1));
+        JX::Detail::EngineUniforms::SetVector4f(shader, JX::Detail::UNIFORM_TEXTURE_SOURCE,
+                                                JX::Vector4<float>(0, 0, 1, 1));
     });
     EXPECT_EQ(out, LogLine("WARNING", "Shader", "Cannot find uniform location for: u_textureSource"));
     EXPECT_EQ(recorder.count("glGetUniformLocation"), 1u);
@@ -500,8 +503,8 @@ void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
     JX::Texture texture(JX::Vector2u(2, 2), 4);
     recorder.clear();
     out = CaptureStdout([&] {
-        shader.setTexture(JX::Shader::UNIFORM_TEXTURE0, 3, texture);
-        shader.setTexture(JX::Shader::UNIFORM_TEXTURE0, 32, texture);
+        JX::Detail::EngineUniforms::SetTexture(shader, JX::Detail::UNIFORM_TEXTURE0, 3, texture);
+        JX::Detail::EngineUniforms::SetTexture(shader, JX::Detail::UNIFORM_TEXTURE0, 32, texture);
     });
     EXPECT_EQ(out, LogLine("WARNING", "Shader", "Texture slot 32 is over the limit of 31!"));
     ASSERT_EQ(recorder.calls().size(), 6u);
@@ -511,8 +514,10 @@ void main() { FragColor = texture(u_texture0, vec2(0.5)) * u_color; }
 
     // A value outside the enumeration sets location -1, without asking GL or logging.
     recorder.clear();
-    out = CaptureStdout(
-        [&] { shader.setUniformInteger(static_cast<JX::Shader::EngineUniform>(JX::Shader::UNIFORM_COUNT), 1); });
+    out = CaptureStdout([&] {
+        JX::Detail::EngineUniforms::SetInteger(shader,
+                                               static_cast<JX::Detail::EngineUniform>(JX::Detail::UNIFORM_COUNT), 1);
+    });
     EXPECT_EQ(out, "");
     EXPECT_EQ(recorder.calls(), (std::vector<GlCall>{{"glUseProgram", program}, {"glUniform1i", -1, 1}}));
 }

@@ -401,7 +401,8 @@ TEST_F(VertexArray, ASecondReleaseDeletesNothing)
     other.addIndex(0);
     const std::vector<long long> names = GeneratedNames(recorder);
     ASSERT_EQ(names.size(), 4u);
-    // GL makes the objects behind the names at their first bind.
+    // GL makes the objects behind the names at their first bind; index 0 needs its vertex.
+    other.addVertice(JX::Vector2f(0, 0));
     other.uploadVertexArrayData();
 
     recorder.clear();
@@ -463,5 +464,111 @@ TEST_F(VertexArray, LinkedAgainItKeepsNoFlagOrCountOfTheReleasedBuffers)
         kept.uploadVertexArrayData();
         kept.draw();
         EXPECT_EQ(LastDrawCount(recorder), 3);
+    }
+}
+
+// An index that names no vertex would make every indexed draw read past the vertex buffer: the
+// upload is refused whole, and the array draws from the buffers of the last accepted upload.
+TEST_F(VertexArray, AnUploadWithAnIndexPastItsVerticesIsRefusedAndTheLastGeometryStays)
+{
+    const std::vector<JX::Vector2f> square = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    struct Case
+    {
+        const char* how;
+        std::vector<JX::Vector2f> vertices;
+        std::vector<int> indices;
+        int named; //!< The index the warning names
+    };
+    const std::vector<Case> cases = {
+        {"one past the last vertex", square, {1, 3, 4}, 4},
+        {"negative", square, {1, -1, 2}, -1},
+        {"far past", square, {1000000, 3, 2}, 1000000},
+        {"without any vertex", {}, {0, 1, 2}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        // The lower-left triangle, accepted.
+        JX::VertexArray shape;
+        shape.addVertices({{0, 0}, {1, 0}, {0, 1}});
+        shape.addIndices({0, 1, 2});
+        shape.uploadVertexArrayData();
+        // A fresh array that never had an accepted upload.
+        JX::VertexArray fresh;
+        fresh.addVertices(c.vertices);
+        fresh.addIndices(c.indices);
+
+        shape.clear();
+        shape.addVertices(c.vertices);
+        shape.addIndices(c.indices);
+        JXTest::GlCallRecorder recorder;
+        const std::string out = JXTest::CaptureStdout([&] {
+            shape.uploadVertexArrayData();
+            fresh.uploadVertexArrayData();
+        });
+        const std::string warning =
+            JXTest::LogLine("WARNING", "VertexArray",
+                            "Index " + std::to_string(c.named) + " names no vertex (there are " +
+                                std::to_string(c.vertices.size()) + ")! Upload refused");
+        EXPECT_EQ(out, warning + warning);
+        EXPECT_TRUE(recorder.calls().empty()) << recorder.calls().front().name;
+
+        PrepareColoredDraw(JX::Vector4<float>(0, 1, 1, 1));
+        recorder.clear();
+        fresh.draw();
+        EXPECT_EQ(LastDrawCount(recorder), 0);
+        shape.draw();
+        EXPECT_EQ(LastDrawCount(recorder), 3);
+        const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 40, 40);
+        EXPECT_EQ(pixels.at(5, 5), Pixel(0, 255, 255));
+        EXPECT_EQ(pixels.at(35, 35), Pixel(0, 0, 0));
+    }
+
+    // The last vertex itself is named freely: the upper-right triangle goes up and is drawn.
+    JX::VertexArray upper;
+    upper.addVertices(square);
+    upper.addIndices({1, 3, 2});
+    EXPECT_EQ(JXTest::CaptureStdout([&] { upper.uploadVertexArrayData(); }), "");
+    PrepareColoredDraw(JX::Vector4<float>(1, 0, 1, 1));
+    upper.draw();
+    const JXTest::PixelBuffer pixels = JXTest::PixelBuffer::Read(0, 0, 40, 40);
+    EXPECT_EQ(pixels.at(35, 35), Pixel(255, 0, 255));
+    EXPECT_EQ(pixels.at(5, 5), Pixel(0, 0, 0));
+}
+
+// Attribute 1 is read for every vertex drawn, so its buffer covers every position: those
+// without a coordinate of their own get (0, 0). More coordinates than positions go up as given.
+TEST_F(VertexArray, TheTextureCoordinateBufferCoversEveryPosition)
+{
+    struct Case
+    {
+        const char* how;
+        std::vector<JX::Vector2f> coordinates;
+        std::vector<float> uploaded;
+    };
+    const std::vector<Case> cases = {
+        {"one for three positions", {{0.5f, 0.25f}}, {0.5f, 0.25f, 0, 0, 0, 0}},
+        {"one each", {{1, 2}, {3, 4}, {5, 6}}, {1, 2, 3, 4, 5, 6}},
+        {"one more than positions", {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        JX::VertexArray triangle;
+        triangle.addVertices({{0, 0}, {1, 0}, {0, 1}});
+        triangle.addTextureCoordinates(c.coordinates);
+        triangle.uploadVertexArrayData();
+
+        GLint buffer = 0;
+        glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        ASSERT_NE(buffer, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+        GLint size = 0;
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        ASSERT_EQ(size, static_cast<GLint>(c.uploaded.size() * sizeof(float)));
+        std::vector<float> contents(c.uploaded.size(), -1.0f);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, size, contents.data());
+        EXPECT_EQ(contents, c.uploaded);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 }

@@ -78,7 +78,7 @@ namespace UserCode
     inline void UseTexture(JX::Shader& shader, const JX::Texture& texture, const JX::RenderTexture& target)
     {
         shader.setTexture("u_texture0", 0, texture);
-        shader.setRenderTexture(JX::Shader::UNIFORM_TEXTURE0, 1, target);
+        shader.setRenderTexture("u_texture0", 1, target);
     }
     template <typename Argument, typename = void>
     struct TakesTexture : std::false_type

@@ -207,9 +207,8 @@ namespace JX
         void calculateViewDestination(int width, int height);
 
     private:
-        friend class Object;
-        // Drops the screen shader if it is `object`, which is being deleted; called by ~Object.
-        static void ForgetDeleted(const Object* object);
+        /// Drops the screen shader if `object`, which is going away, is the one kept.
+        void forgetScreenShader(const Object& object);
 
         JX::Logger m_Logger{"Window"};        //!< Named "Window"
         static Window* Instance;              //!< The one window, or null
@@ -217,6 +216,7 @@ namespace JX
         GLFWwindow* m_Window = nullptr;       //!< GLFW handle, written by Context::Create
         Canvas* m_DisplayBuffer = nullptr;    //!< Owned
         Shader* m_DisplayShader = nullptr;    //!< Owned; null: the library's default, not owned
+        const Object* m_ShaderBase{};         //!< m_DisplayShader as an Object, taken while whole
         Color m_ClearColor{0, 0, 0, 255};     //!< Display buffer clear colour
         Timer m_Timer;                        //!< Frame timer
         bool m_ShouldKeepAspectRatio = false; //!< Letterbox to the preferred ratio

@@ -39,6 +39,9 @@ namespace JX
         static Object* GetTail() { return ChainTail; }
         /// The object after `object` in the chain; null at the tail, outside the chain, or for null.
         static Object* GetNext(const Object* object);
+        /// The object before `object` in the chain (the head for the oldest); null for the head,
+        /// outside the chain, or for null.
+        static Object* GetPrevious(const Object* object);
 
     private:
         static Object* ChainHead; //!< Anchor object, owned; null while down

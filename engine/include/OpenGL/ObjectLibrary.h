@@ -101,10 +101,8 @@ namespace JX
         static Shader* DefaultColoredShader;
 
     private:
-        friend class Object;
-
-        /// Takes a deleted object out of the library: its name, its ownership, its default slot.
-        /// Called by ~Object, when the derived part is gone: addresses are compared, never cast.
+        /// Takes an object that is going away out of the library: its name, its ownership, its
+        /// default slot. Only its Object part is left: it is compared as an Object*, never cast.
         static void Forget(const Object* object);
 
         /// FindObject without copying the name, for the library's own lookups.
@@ -135,7 +133,7 @@ namespace JX
         /// Recomputes the three default pointers, and RenderTexture's copies, from the names.
         static void refreshDefaults();
 
-        /// Name to object, one object per name. Never destroyed, like the record of owned objects.
+        /// Name to object, one object per name. Never destroyed, like the owned objects that lost their name.
         static std::unordered_map<std::string, Object*>& Library();
         static JX::Logger Logger; //!< Named "ObjectLibrary"
     };

@@ -15,6 +15,10 @@ namespace JX
 {
     class RenderTexture;
     class Texture;
+    namespace Detail
+    {
+        class EngineUniforms;
+    }
 
     /// A GLSL program of one vertex and one fragment shader, with uniform setters by name over a
     /// per-program location cache, and a table of texture units re-bound before every draw.
@@ -37,18 +41,6 @@ namespace JX
         {
             SHADER_VERTEX = 0,  //!< "VERTEX" in messages
             SHADER_FRAGMENT = 1 //!< "FRAGMENT" in messages
-        };
-
-        /// The uniforms the engine's own draws set, for the setters that take a slot in place of
-        /// a name.
-        enum EngineUniform : int
-        {
-            UNIFORM_PROJECTION_MATRIX = 0, //!< "u_projectionMatrix" (mat4)
-            UNIFORM_MODEL_MATRIX = 1,      //!< "u_modelMatrix" (mat4)
-            UNIFORM_COLOR = 2,             //!< "u_color" (vec4)
-            UNIFORM_TEXTURE_SOURCE = 3,    //!< "u_textureSource" (vec4: x, y, width, height)
-            UNIFORM_TEXTURE0 = 4,          //!< The sampler "u_texture0"
-            UNIFORM_COUNT = 5              //!< Number of slots; not a uniform
         };
 
         /// SOURCES: builds the program from two NUL-terminated GLSL texts (not file names; for
@@ -111,35 +103,17 @@ namespace JX
         /// Location of `name`, asked of GL once per name; a missing uniform warns once and stays -1.
         int getUniformLocation(std::string name);
 
-        /// The same setters for the engine's own uniforms, which a draw sets several times over:
-        /// the location is kept in a slot, filled through getUniformLocation with the uniform's
-        /// name on first use, so every later set skips building the name and the map lookup.
-        /// GL calls, the one location query per name and the missing-uniform warning are those of
-        /// the setters by name.
-        /// @{
-        void setUniformInteger(EngineUniform uniform, int value);
-        void setUniformVector4f(EngineUniform uniform, Vector4<float> value);
-        void setUniformMatrix4(EngineUniform uniform, const glm::mat4& value);
-        /// @}
-
         /// Puts the texture on unit `slot` (0 to 31) and points the sampler `name` at it; a slot
         /// outside 0 to 31 is refused with a warning and changes nothing.
         /// No copy is made: the texture must stay alive as long as the shader draws with it.
         void setTexture(std::string name, int slot, const Texture& texture);
         /// The same with a render texture's colour texture, which must outlive the draws too.
         void setRenderTexture(std::string name, int slot, const RenderTexture& renderTexture);
-        /// setTexture and setRenderTexture for a sampler among the engine's own uniforms.
-        /// @{
-        void setTexture(EngineUniform sampler, int slot, const Texture& texture);
-        void setRenderTexture(EngineUniform sampler, int slot, const RenderTexture& renderTexture);
-        /// @}
         /// A temporary is refused at compile time: it would be gone, its GL name deleted, before
         /// the draw that samples it.
         /// @{
         void setTexture(std::string name, int slot, const Texture&& texture) = delete;
         void setRenderTexture(std::string name, int slot, const RenderTexture&& renderTexture) = delete;
-        void setTexture(EngineUniform sampler, int slot, const Texture&& texture) = delete;
-        void setRenderTexture(EngineUniform sampler, int slot, const RenderTexture&& renderTexture) = delete;
         /// @}
 
         /// Makes the program current and re-binds every recorded texture unit; call right before
@@ -149,14 +123,15 @@ namespace JX
         static constexpr unsigned FailureValue = 0xFFFFFFFFu; //!< Returned by the static builders on failure
 
     private:
+        /// The engine's draws set their uniforms through location slots of their own.
+        friend class Detail::EngineUniforms;
+
         /// Checks the slot, then binds `textureID` on unit `slot`; false when the slot is refused.
         bool bindTextureSlot(int slot, unsigned textureID);
         /// bindTextureSlot, then points the sampler at the unit and records the texture.
         void assignTextureSlot(std::string name, int slot, unsigned textureID);
-        void assignTextureSlot(EngineUniform sampler, int slot, unsigned textureID);
-        /// The slot's location, resolved by name on first use; -1 for a value outside the enumeration.
-        int engineUniformLocation(EngineUniform uniform);
 
+        static constexpr int EngineUniformSlots = 5;  //!< One location slot per engine uniform
         static constexpr int UnresolvedLocation = -2; //!< Never a GL location: GL gives -1 or more
 
         unsigned int m_FragmentShaderID = 0;                     //!< GL_FRAGMENT_SHADER object
@@ -165,7 +140,8 @@ namespace JX
         std::unordered_map<std::string, int> m_UniformLocations; //!< Name to location, misses (-1) included
         std::unordered_map<int, unsigned> m_TextureSlots;        //!< Texture unit to GL texture name
         bool m_IsLinkedProgram = false;                          //!< The last link succeeded
-        int m_EngineUniformLocations[UNIFORM_COUNT] = {UnresolvedLocation, UnresolvedLocation, UnresolvedLocation,
-                                                       UnresolvedLocation, UnresolvedLocation}; //!< By EngineUniform
+        int m_EngineUniformLocations[EngineUniformSlots] = {UnresolvedLocation, UnresolvedLocation, UnresolvedLocation,
+                                                            UnresolvedLocation,
+                                                            UnresolvedLocation}; //!< Engine uniform locations
     };
 }

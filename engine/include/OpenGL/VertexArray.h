@@ -53,7 +53,11 @@ namespace JX
         /// Empties the CPU-side arrays; buffers and flags stay.
         void clear();
 
-        /// Copies the arrays into the GL buffers; leaves this vertex array bound.
+        /// Copies the arrays into the GL buffers; leaves this vertex array bound. An index that
+        /// names no position (negative, or not below the number of positions) refuses the whole
+        /// upload with a warning ("VertexArray"): no GL call is made, and the buffers keep what the
+        /// last accepted upload put there (nothing, when there was none), which draws then use.
+        /// Positions without a texture coordinate, once there are any, get (0, 0).
         void uploadVertexArrayData();
         /// Draws the triangles with whatever program is current; counts never exceed what the
         /// last upload holds.
