@@ -138,6 +138,13 @@ namespace
     constexpr std::array<char, 200> DECIMAL_PAIRS = DecimalPairs();
     constexpr std::array<char, 512> HEX_PAIRS = HexPairs();
 
+    // Entry `index` of a table of pairs.
+    template <std::size_t N>
+    const char* Pair(const std::array<char, N>& pairs, std::size_t index)
+    {
+        return &pairs[2 * index];
+    }
+
     // The three trace lines of a cycle, in one write: PC in decimal, the word in hexadecimal.
     // Digits go two at a time from tables: this runs on every cycle.
     void PrintTrace(unsigned int pc, unsigned short word)
@@ -149,18 +156,18 @@ namespace
         while (pc >= 100)
         {
             out -= 2;
-            std::memcpy(out, &DECIMAL_PAIRS[2 * (pc % 100)], 2);
+            std::memcpy(out, Pair(DECIMAL_PAIRS, pc % 100), 2);
             pc /= 100;
         }
         if (pc >= 10)
-            std::memcpy(out - 2, &DECIMAL_PAIRS[2 * pc], 2);
+            std::memcpy(out - 2, Pair(DECIMAL_PAIRS, pc), 2);
         else
             out[-1] = static_cast<char>('0' + pc);
 
         std::memcpy(middle, TRACE_MIDDLE, sizeof TRACE_MIDDLE - 1);
         out = middle + sizeof TRACE_MIDDLE - 1;
-        std::memcpy(out, &HEX_PAIRS[2 * (word >> 8)], 2);
-        std::memcpy(out + 2, &HEX_PAIRS[2 * (word & 0xFF)], 2);
+        std::memcpy(out, Pair(HEX_PAIRS, word >> 8), 2);
+        std::memcpy(out + 2, Pair(HEX_PAIRS, word & 0xFF), 2);
         out[4] = '\n';
         std::fwrite(line, 1, static_cast<std::size_t>(out + 5 - line), stdout);
     }
