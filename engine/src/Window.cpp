@@ -280,14 +280,6 @@ namespace JX
             Instance->calculateViewDestination(width, height);
     }
 
-    float Window::update()
-    {
-        glfwPollEvents();
-        const float delta = m_Timer.getDelta();
-        InputManager::Update(delta);
-        return delta;
-    }
-
     void Window::beginFrame()
     {
         m_DisplayBuffer->clear(m_ClearColor);

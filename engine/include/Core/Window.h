@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Core/Color.h"
+#include "Core/InputManager.h"
 #include "Core/Logger.h"
 #include "Core/Shapes.h"
 #include "Core/Timer.h"
@@ -15,9 +16,10 @@
 #include <vector>
 
 struct GLFWwindow;
-// GLFW's own declaration, repeated so that getShouldClose can be inline without this header
-// pulling in GLFW's, which would decide for every includer which GL header comes with it.
+// GLFW's own declarations, repeated so that getShouldClose and update can be inline without this
+// header pulling in GLFW's, which would decide for every includer which GL header comes with it.
 extern "C" int glfwWindowShouldClose(GLFWwindow* window);
+extern "C" void glfwPollEvents();
 
 namespace JX
 {
@@ -225,6 +227,15 @@ namespace JX
         Vector2i m_lastWindowedSize{};        //!< Saved before going full screen
         Rectanglei m_ViewportRect{};          //!< Display area in pixels, origin bottom-left
     };
+
+    // Inline: the main loop runs it every iteration, and it is three calls.
+    inline float Window::update()
+    {
+        glfwPollEvents();
+        const float delta = m_Timer.getDelta();
+        InputManager::Update(delta);
+        return delta;
+    }
 
     // Inline: the main loop asks it every iteration, and a call would cost more than the answer.
     inline bool Window::getShouldClose() const
