@@ -48,7 +48,13 @@ expect "inside a root: the command's arguments, after --" 0 "one two" \
 if [ "$(id -u)" -eq 0 ]; then
   cp "$SCRIPT" "$SCRATCH/clean_root.sh"
   chmod 755 "$SCRATCH" "$SCRATCH/clean_root.sh"
-  expect "not root" 2 "needs root" setpriv --reuid=65534 --regid=65534 --clear-groups "$SCRATCH/clean_root.sh" true
+  # A root whose / only root may enter (some chroot tools make it so) lets no other user start
+  # a program at all: nothing to learn about the script there.
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    expect "not root" 2 "needs root" setpriv --reuid=65534 --regid=65534 --clear-groups "$SCRATCH/clean_root.sh" true
+  else
+    echo "skipped: not root (no other user may start a program here)"
+  fi
 else
   expect "not root" 2 "needs root" "$SCRIPT" true
 fi
