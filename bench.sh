@@ -5,8 +5,10 @@
 # Builds the release build with the benchmarks and prints the emulator's performance figures,
 # each beside its reference measured in the same run, under one X server (Xvfb).
 #   ./bench.sh [--runs N] [--micro]
+#   ./bench.sh --counted
 #   ./bench.sh --launcher [--runs N]
 # --runs N: medians of N runs (default 5); --micro: then also the hot-path benchmarks;
+# --counted: instead, instructions per loop iteration and per redraw, counted by callgrind;
 # --launcher: instead, the speed of chip8 started by the desktop entry's launcher.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"

@@ -82,6 +82,20 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
         return glfwInit() == GLFW_TRUE;
     }
 
+    namespace
+    {
+        // An icon in the three sizes the emulator's window takes (their pixels do not matter). Not
+        // only for likeness: on Debian 12's libX11 and libxcb every event poll of a window that has
+        // had one set costs some 900 instructions less (one socket read and one reply check fewer),
+        // so a floor without it would lie above the emulator.
+        void SetIcon(GLFWwindow* window)
+        {
+            static unsigned char pixels[48 * 48 * 4];
+            GLFWimage icons[] = {{16, 16, pixels}, {32, 32, pixels}, {48, 48, pixels}};
+            glfwSetWindowIcon(window, 3, icons);
+        }
+    }
+
     GLFWwindow* OpenWindow(const char* title, int swapInterval)
     {
         if (!InitGlfw())
@@ -109,6 +123,8 @@ void main() { FragColor = texture(u_texture0, TexCoord) * u_color; }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glfwSwapInterval(swapInterval);
+        // Last, as the emulator sets its own once its window is up.
+        SetIcon(window);
         return window;
     }
 

@@ -24,8 +24,8 @@ namespace PlainGl
     // Wayland first). Returns false when GLFW cannot start.
     bool InitGlfw();
     // Opens a window with an OpenGL 3.3 core context as the engine's context does (blending on,
-    // the given swap interval) and loads the GL entry points; null (after a line on stderr) when
-    // there is no display.
+    // the given swap interval), with an icon as the emulator's window has, and loads the GL entry
+    // points; null (after a line on stderr) when there is no display.
     GLFWwindow* OpenWindow(const char* title, int swapInterval);
 
     // The GL objects the engine builds for its frame: the coloured and the textured default

@@ -6,6 +6,7 @@
 
 Usage (under an X server started with -noreset, as ./bench.sh runs it):
     figures.py BUILD_DIR [--runs N] [--micro]
+    figures.py BUILD_DIR --counted
 
 BUILD_DIR is a release build with CHIP8_BUILD_BENCHMARKS=ON. Every figure is the median of
 N runs (default 5); the reference is measured in the same way in the same run, alternating
@@ -23,6 +24,9 @@ with the emulator so that a change in the machine's load hits both alike.
    on a program that draws at once, against plain_redraw, the same frame in plain GL.
 4. Peak resident memory (ru_maxrss from wait4) of chip8 running the bundled demo for a few
    seconds, against plain_redraw running as long.
+
+With --counted, instead: instructions executed per loop iteration of chip8 and floor_loop, and
+per full-screen redraw of the engine and the plain GL frame, counted by callgrind (counted.py).
 """
 
 import argparse
@@ -35,6 +39,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import counted
 
 # The trace of one executed instruction of a jump to itself at 0x200.
 TRACE = b"Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: 512\nCurrent OPCODE: 0x1200\n"
@@ -172,14 +178,52 @@ def spread(values, fmt):
     return f"{fmt(min(values))} .. {fmt(max(values))}"
 
 
+def print_table(rows):
+    print()
+    print(f"{'Figure':44} {'Measured':>14} {'Reference':>14} {'Ratio':>7}  {'Goal':17} Met")
+    for row in rows:
+        ratio = row.value / row.reference
+        checked = row.value if row.unit == "ms" else ratio
+        met = checked >= row.goal if row.op == ">=" else checked <= row.goal if row.op == "<=" else checked < row.goal
+        goal = f"{row.op} {row.goal} {row.unit}"
+        print(f"{row.name:44} {row.fmt(row.value):>14} {row.fmt(row.reference):>14} {ratio:7.3f}  {goal:17} "
+              f"{'yes' if met else 'NO'}")
+
+
+def counted_figures(build):
+    """The counted mode: instructions per iteration under callgrind, each beside its floor."""
+    bench = os.path.join(build, "bench")
+    paths = [os.path.join(build, "chip8"), os.path.join(bench, "programs", "idle.ch8"),
+             os.path.join(bench, "floor_loop"), os.path.join(bench, "counted_redraw"),
+             os.path.join(bench, "libiteration_limit.so")]
+    for path in paths:
+        if not os.path.exists(path):
+            fail(f"missing {path}: build with CHIP8_BUILD_BENCHMARKS=ON")
+    print(f"Instructions counted by callgrind, per iteration: runs of N and 2 N iterations differenced "
+          f"(loop: N = {counted.LOOP_ITERATIONS}, redraw: N = {counted.REDRAW_ITERATIONS}).\n")
+    (loop, loop_floor), (engine, plain) = counted.figures(*paths, TRACE)
+    count = lambda v: f"{v:,.1f}"
+    print_table([Row("1. instructions per loop iteration, jump", loop, loop_floor, count, "<=", 1.10, "x floor", "", ""),
+                 Row("2. instructions per full-screen redraw", engine, plain, count, "<=", 1.03, "x plain GL", "", "")])
+    print()
+    print("References: 1. floor_loop: one event poll, 17 key reads and the trace per iteration, standard")
+    print("output to a file for both; 2. the same frame straight against GL, in the same process.")
+    print("The loop condition's glfwWindowShouldClose is the limit's, and left out of both counts.")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--micro", action="store_true", help="then run the hot-path benchmarks too")
+    parser.add_argument("--counted", action="store_true",
+                        help="instructions per iteration under callgrind instead of the timed figures")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
+    if args.counted:
+        counted_figures(build)
+        return
     chip8 = os.path.join(build, "chip8")
     bench = os.path.join(build, "bench")
     idle = os.path.join(bench, "programs", "idle.ch8")
@@ -228,15 +272,7 @@ def main():
                      lambda v: f"{v / 1024:.1f} MiB", "<=", 1.1, "x plain GL",
                      spread(rss, lambda v: f"{v / 1024:.1f}"), spread(rss_plain, lambda v: f"{v / 1024:.1f}")))
 
-    print()
-    print(f"{'Figure':44} {'Measured':>14} {'Reference':>14} {'Ratio':>7}  {'Goal':17} Met")
-    for row in rows:
-        ratio = row.value / row.reference
-        checked = row.value if row.unit == "ms" else ratio
-        met = checked >= row.goal if row.op == ">=" else checked <= row.goal if row.op == "<=" else checked < row.goal
-        goal = f"{row.op} {row.goal} {row.unit}"
-        print(f"{row.name:44} {row.fmt(row.value):>14} {row.fmt(row.reference):>14} {ratio:7.3f}  {goal:17} "
-              f"{'yes' if met else 'NO'}")
+    print_table(rows)
     start_row = rows[2]
     if start_row.value >= start_row.goal and start_row.reference >= start_row.goal:
         print(f"   3. is bounded by the plain program's own start-up ({start_row.reference:.1f} ms): the goal lies "

@@ -22,19 +22,9 @@ namespace
     // shader variants at its first draw, which no repetition should pay for.
     PlainGl::Scene Plain;
 
-    // The front end's loop over a screen with every cell lit.
     void EngineFrame(JX::Polygon& pixel)
     {
-        Window->beginFrame();
-        for (int y = 0; y < PlainGl::Rows; ++y)
-        {
-            for (int x = 0; x < PlainGl::Columns; ++x)
-            {
-                pixel.position = JX::Vector2f(static_cast<float>(x), static_cast<float>(PlainGl::Rows - 1 - y));
-                Window->draw(pixel);
-            }
-        }
-        Window->endFrame();
+        EngineWindow::Frame(Window, pixel);
     }
 
     void BM_EngineRedraw(benchmark::State& state)

@@ -32,7 +32,9 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev llvm)
 TEST_PACKAGES=(xvfb xauth libx11-dev libxtst-dev libxrandr-dev googletest libgtest-dev groff-base doxygen
                weston libdecor-0-plugin-1-cairo clang-format clang-tidy reuse desktop-file-utils appstream
                shared-mime-info xdg-utils libfile-mimeinfo-perl "${INSTALL_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}")
-BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev)
+# valgrind: callgrind counts the instructions of ./bench.sh --counted, and its header gives the
+# client requests the iteration limit makes.
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth libx11-dev valgrind)
 
 # A clean root (scripts/clean_root.sh) runs its command twice. First with the network and
 # CHIP8_INSTALL_ONLY=FILE: the script started installs what it needs, then at installs_done

@@ -3,6 +3,7 @@
 
 #include "chip8.h"
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -80,9 +81,11 @@ namespace
     }
 
     // Prints `prefix`, the word as 0x%04X and a newline, formatted by hand: the interpreter
-    // prints on every cycle, and printf's parsing would cost more than the instruction.
+    // prints on every cycle, and printf's parsing would cost more than the instruction. Out of
+    // line: these lines are rare, and their buffer inlined into the cycle would give every
+    // cycle a stack-protector frame.
     template <std::size_t N>
-    void PrintWordLine(const char (&prefix)[N], unsigned short word)
+    [[gnu::noinline]] void PrintWordLine(const char (&prefix)[N], unsigned short word)
     {
         char line[N + 8];
         std::memcpy(line, prefix, N - 1);
@@ -91,30 +94,82 @@ namespace
         std::fwrite(line, 1, static_cast<std::size_t>(out - line), stdout);
     }
 
-    // The three trace lines of a cycle, in one write: PC in decimal, the word in hexadecimal.
-    void PrintTrace(unsigned short pc, unsigned short word)
+    constexpr char TRACE_HEAD[] = "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: ";
+    constexpr char TRACE_MIDDLE[] = "\nCurrent OPCODE: 0x";
+    constexpr std::size_t TRACE_HEAD_LENGTH = sizeof TRACE_HEAD - 1;
+
+    // The head, up to five digits, the middle, four digits and the newline.
+    using TraceBuffer = std::array<char, TRACE_HEAD_LENGTH + 5 + sizeof TRACE_MIDDLE - 1 + 4 + 1>;
+
+    constexpr TraceBuffer StartTrace()
     {
-        static constexpr char HEAD[] = "Starting Emulation Cycle...\nCurrent PROGRAM_COUNTER: ";
-        static constexpr char MIDDLE[] = "\nCurrent OPCODE: 0x";
-        char line[sizeof HEAD + 5 + sizeof MIDDLE + 5];
+        TraceBuffer line{};
+        for (std::size_t i = 0; i < TRACE_HEAD_LENGTH; ++i)
+            line[i] = TRACE_HEAD[i];
+        return line;
+    }
 
-        std::memcpy(line, HEAD, sizeof HEAD - 1);
-        char* out = line + sizeof HEAD - 1;
+    // The trace is built here rather than on the stack: its head never changes, so it is
+    // written once, and a buffer in the hot function would cost it a stack-protector frame.
+    TraceBuffer TRACE_LINE = StartTrace();
 
-        char digits[5];
-        int count = 0;
-        do
+    // Two characters per entry: "00" to "99" for the decimal pairs, "00" to "FF" for the bytes.
+    constexpr std::array<char, 200> DecimalPairs()
+    {
+        std::array<char, 200> pairs{};
+        for (std::size_t i = 0; i < 100; ++i)
         {
-            digits[count++] = static_cast<char>('0' + pc % 10);
-            pc /= 10;
-        } while (pc != 0);
-        while (count > 0)
-            *out++ = digits[--count];
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }
+    constexpr std::array<char, 512> HexPairs()
+    {
+        constexpr char DIGITS[] = "0123456789ABCDEF";
+        std::array<char, 512> pairs{};
+        for (std::size_t i = 0; i < 256; ++i)
+        {
+            pairs[2 * i] = DIGITS[i >> 4];
+            pairs[2 * i + 1] = DIGITS[i & 0xF];
+        }
+        return pairs;
+    }
+    constexpr std::array<char, 200> DECIMAL_PAIRS = DecimalPairs();
+    constexpr std::array<char, 512> HEX_PAIRS = HexPairs();
 
-        std::memcpy(out, MIDDLE, sizeof MIDDLE - 1);
-        out = AppendHex4(out + sizeof MIDDLE - 1, word);
-        *out++ = '\n';
-        std::fwrite(line, 1, static_cast<std::size_t>(out - line), stdout);
+    // Entry `index` of a table of pairs.
+    template <std::size_t N>
+    const char* Pair(const std::array<char, N>& pairs, std::size_t index)
+    {
+        return &pairs[2 * index];
+    }
+
+    // The three trace lines of a cycle, in one write: PC in decimal, the word in hexadecimal.
+    // Digits go two at a time from tables: this runs on every cycle.
+    void PrintTrace(unsigned int pc, unsigned short word)
+    {
+        const unsigned int length = pc >= 10000 ? 5 : pc >= 1000 ? 4 : pc >= 100 ? 3 : pc >= 10 ? 2 : 1;
+        char* const line = TRACE_LINE.data();
+        char* out = line + TRACE_HEAD_LENGTH + length;
+        char* const middle = out;
+        while (pc >= 100)
+        {
+            out -= 2;
+            std::memcpy(out, Pair(DECIMAL_PAIRS, pc % 100), 2);
+            pc /= 100;
+        }
+        if (pc >= 10)
+            std::memcpy(out - 2, Pair(DECIMAL_PAIRS, pc), 2);
+        else
+            out[-1] = static_cast<char>('0' + pc);
+
+        std::memcpy(middle, TRACE_MIDDLE, sizeof TRACE_MIDDLE - 1);
+        out = middle + sizeof TRACE_MIDDLE - 1;
+        std::memcpy(out, Pair(HEX_PAIRS, word >> 8), 2);
+        std::memcpy(out + 2, Pair(HEX_PAIRS, word & 0xFF), 2);
+        out[4] = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(out + 5 - line), stdout);
     }
 
     // The word repeats on the next cycle; the timers still step.

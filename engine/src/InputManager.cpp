@@ -11,6 +11,19 @@ namespace JX
 {
     InputManager::StateBlock InputManager::State;
 
+    // Out of line: the line's strings would otherwise be built inside every query.
+    void InputManager::ReportMissingHandle()
+    {
+        Logger::Log("InputManager", "Window handle not set!", Logger::LOG_ERROR);
+    }
+
+    // map[code] for Recall, which answers through it from then on: the map's elements stay where
+    // they are when it grows, and only Reset erases them, with `recent`.
+    void InputManager::LookUp(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code)
+    {
+        recent = RecentLookUp{code, &map[code]};
+    }
+
     void InputManager::SetWindowHandle(GLFWwindow* window)
     {
         State.WindowHandle = window;
@@ -29,20 +42,21 @@ namespace JX
     GLFWwindow* InputManager::GetWindowHandle()
     {
         if (!State.WindowHandle)
-            Logger::Log("InputManager", "Window handle not set!", Logger::LOG_ERROR);
+            ReportMissingHandle();
         return State.WindowHandle;
-    }
-
-    bool InputManager::GetKey(int key)
-    {
-        GLFWwindow* window = GetWindowHandle();
-        return window && glfwGetKey(window, key) == GLFW_PRESS;
     }
 
     bool InputManager::GetMouseButton(int button)
     {
-        GLFWwindow* window = GetWindowHandle();
-        return window && glfwGetMouseButton(window, button) == GLFW_PRESS;
+        // The handle read here, not through GetWindowHandle: after the cold call it would be
+        // read again, and kept in a saved register on the hot path.
+        GLFWwindow* window = State.WindowHandle;
+        if (window == nullptr)
+        {
+            ReportMissingHandle();
+            return false;
+        }
+        return glfwGetMouseButton(window, button) == GLFW_PRESS;
     }
 
     Vector2<double> InputManager::GetMousePosition()
@@ -88,49 +102,46 @@ namespace JX
         glfwGetCursorPos(window, &State.CursorPosition.x, &State.CursorPosition.y);
     }
 
-    bool InputManager::GetKeyDown(int code)
-    {
-        return State.WatchedKeysDown[code];
-    }
-
-    bool InputManager::GetKeyUp(int code)
-    {
-        return State.WatchedKeysUp[code];
-    }
-
     void InputManager::AddKeyToWatch(int code)
     {
         State.WatchedKeys.push_back(code);
-        State.WatchedKeysElapsedTime[code] = 1.0f;
-        State.WatchedKeysDown[code] = false;
-        State.WatchedKeysUp[code] = false;
+        float& elapsed = State.WatchedKeysElapsedTime[code];
+        bool& down = State.WatchedKeysDown[code];
+        bool& up = State.WatchedKeysUp[code];
+        elapsed = 1.0f;
+        down = false;
+        up = false;
+        State.WatchedEntries.push_back(WatchedEntry{code, &down, &up, &elapsed});
     }
 
     void InputManager::Update(float delta)
     {
-        GLFWwindow* window = GetWindowHandle();
-        if (!window)
-            return;
-
-        // Indexed, and every code on its own, so that a code watched twice is processed twice.
-        for (std::size_t i = 0; i < State.WatchedKeys.size(); ++i)
+        GLFWwindow* window = State.WindowHandle;
+        if (window == nullptr)
         {
-            const int code = State.WatchedKeys[i];
+            ReportMissingHandle();
+            return;
+        }
+
+        // In the order watched, every entry on its own, so that a code watched twice is
+        // processed twice; the entries point into the three maps, which hold the values.
+        for (const WatchedEntry& entry : State.WatchedEntries)
+        {
+            const int code = entry.code;
             const bool pressed =
                 code > 7 ? glfwGetKey(window, code) == GLFW_PRESS : glfwGetMouseButton(window, code) == GLFW_PRESS;
-            float& elapsed = State.WatchedKeysElapsedTime[code];
-            const float upTime = elapsed;
+            const float upTime = *entry.elapsed;
             if (pressed)
             {
-                State.WatchedKeysDown[code] = upTime > 0.0f;
-                elapsed = 0.0f;
-                State.WatchedKeysUp[code] = false;
+                *entry.down = upTime > 0.0f;
+                *entry.elapsed = 0.0f;
+                *entry.up = false;
             }
             else
             {
-                State.WatchedKeysUp[code] = upTime == 0.0f;
-                elapsed = upTime + delta;
-                State.WatchedKeysDown[code] = false;
+                *entry.up = upTime == 0.0f;
+                *entry.elapsed = upTime + delta;
+                *entry.down = false;
             }
         }
 

@@ -40,11 +40,7 @@ namespace JX
         // What asks a program to stop from outside: Ctrl-C, kill's default, a closed terminal.
         constexpr int CloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-        // The first of them that came while the window is being made or open, 0 before. Set by
-        // the handler on whichever thread the signal lands on (the GL driver runs threads of its
-        // own), so atomic and lock-free.
-        std::atomic<int> CloseSignal{0};
-        static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+        using Detail::CloseSignal;
 
         // The signal that closed the window deleted last (0: none did), for RaiseCloseSignal.
         int ClosedBySignal = 0;
@@ -103,6 +99,9 @@ namespace JX
             }
         }
     }
+
+    std::atomic<int> Detail::CloseSignal{0};
+    static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
     Window* Window::Instance = nullptr;
     std::string Window::ApplicationId;
@@ -281,14 +280,6 @@ namespace JX
             Instance->calculateViewDestination(width, height);
     }
 
-    float Window::update()
-    {
-        glfwPollEvents();
-        const float delta = m_Timer.getDelta();
-        InputManager::Update(delta);
-        return delta;
-    }
-
     void Window::beginFrame()
     {
         m_DisplayBuffer->clear(m_ClearColor);
@@ -438,11 +429,6 @@ namespace JX
     void Window::setPosition(Vector2i position)
     {
         glfwSetWindowPos(m_Window, position.x, position.y);
-    }
-
-    bool Window::getShouldClose() const
-    {
-        return CloseSignal.load(std::memory_order_relaxed) != 0 || glfwWindowShouldClose(m_Window) != 0;
     }
 
     void Window::setShouldClose(bool shouldClose)

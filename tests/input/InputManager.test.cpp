@@ -489,3 +489,44 @@ TEST(InputManager, ResetForgetsHandleAndWatchedCodes)
     EXPECT_EQ(EdgesOf(GLFW_KEY_E), DownEdge);
     EXPECT_EQ(InputManager::GetMouseDelta(), Position(15, 25));
 }
+
+// Each question is answered for its own code, however the questions alternate, and the edges stay
+// true while unwatched codes asked about and codes watched later make the maps grow many times over.
+TEST(InputManager, EdgesHoldWhileTheMapsGrowAndQuestionsAlternate)
+{
+    FocusedWindow window;
+    ASSERT_TRUE(window.open());
+    InputManager::SetWindowHandle(window.handle);
+    InputManager::AddKeyToWatch(GLFW_KEY_E);
+    InputManager::AddKeyToWatch(GLFW_KEY_R);
+    ASSERT_TRUE(window.key(XK_e, GLFW_KEY_E, true));
+    InputManager::Update(FrameTime);
+    ASSERT_EQ(EdgesOf(GLFW_KEY_E), DownEdge);
+
+    // Unwatched codes, each asked once, and watched codes no key ever presses.
+    for (int code = 1000; code < 1300; ++code)
+        EXPECT_EQ(EdgesOf(code), NoEdge) << code;
+    for (int code = 2000; code < 2100; ++code)
+        InputManager::AddKeyToWatch(code);
+    EXPECT_EQ(EdgesOf(GLFW_KEY_E), DownEdge);
+
+    ASSERT_TRUE(window.key(XK_e, GLFW_KEY_E, false));
+    ASSERT_TRUE(window.key(XK_r, GLFW_KEY_R, true));
+    InputManager::Update(FrameTime);
+    struct Row
+    {
+        int code;
+        Edges edges;
+    };
+    constexpr Row rows[] = {
+        {GLFW_KEY_E, UpEdge},   {GLFW_KEY_R, DownEdge}, {GLFW_KEY_E, UpEdge},   {2050, NoEdge},
+        {GLFW_KEY_R, DownEdge}, {1000, NoEdge},         {GLFW_KEY_R, DownEdge}, {GLFW_KEY_R, DownEdge},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(EdgesOf(row.code), row.edges) << row.code;
+
+    InputManager::Update(FrameTime);
+    EXPECT_EQ(EdgesOf(GLFW_KEY_E), NoEdge);
+    EXPECT_EQ(EdgesOf(GLFW_KEY_R), NoEdge);
+    ASSERT_TRUE(window.key(XK_r, GLFW_KEY_R, false));
+}

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include <unistd.h>
 
@@ -109,6 +111,23 @@ TEST(Machine, TracePrintsProgramCounterInDecimalAndWordInHex)
         CHIP8::PROGRAM_COUNTER = pc;
         EXPECT_EQ(Cycle(), Trace(pc, 0x8008) + "Unknown Opcode: 0x8008\n");
     }
+
+    // Every counter, and every value of the word's low byte and second digit (6XNN prints
+    // nothing more), against printf: the digits come from tables of pairs.
+    std::string expected;
+    const std::string printed = JXTest::CaptureStdout([&] {
+        for (unsigned int pc = 0; pc <= 0xFFFF; ++pc)
+        {
+            const auto word = static_cast<unsigned short>(0x6000 | (pc & 0xFFF));
+            Program(pc, {word});
+            CHIP8::PROGRAM_COUNTER = static_cast<unsigned short>(pc);
+            CHIP8::EmulateCycle();
+            expected += Trace(pc, word);
+        }
+    });
+    EXPECT_TRUE(printed == expected)
+        << "first difference at byte "
+        << std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first - printed.begin();
 }
 
 TEST(Machine, FetchWrapsAtEndOfMemoryWhileProgramCounterStaysUnmasked)

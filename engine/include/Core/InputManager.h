@@ -9,6 +9,9 @@
 #include <vector>
 
 struct GLFWwindow;
+// GLFW's own declaration, repeated so that GetKey can be inline without this header pulling in
+// GLFW's, which would decide for every includer which GL header comes with it.
+extern "C" int glfwGetKey(GLFWwindow* window, int key);
 
 namespace JX
 {
@@ -86,16 +89,41 @@ namespace JX
         static void Reset();
 
     private:
+        /// Logs "Window handle not set!"; out of line and cold, so the queries stay small.
+        [[gnu::cold]] static void ReportMissingHandle();
+
         /// Same signature as GLFWcursorposfun.
         using CursorPosCallback = void (*)(GLFWwindow* window, double x, double y);
 
         /// Installed on the window handed to SetWindowHandle: records the position, then chains.
         static void OnCursorPos(GLFWwindow* window, double x, double y);
 
+        /// Where a watched code's three values live in the maps, so Update reaches them without
+        /// a look-up. References to the elements of an unordered_map stay valid when it grows;
+        /// nothing erases an entry but Reset, which drops these with the maps.
+        struct WatchedEntry
+        {
+            int code;       //!< The watched code
+            bool* down;     //!< Its value in WatchedKeysDown
+            bool* up;       //!< Its value in WatchedKeysUp
+            float* elapsed; //!< Its value in WatchedKeysElapsedTime
+        };
+
+        /// The latest code asked of GetKeyDown or GetKeyUp and its value in the map: a loop asks
+        /// the same code every frame, and the hash look-up would cost more than the rest of it.
+        struct RecentLookUp
+        {
+            int code = 0;          //!< The code asked
+            bool* value = nullptr; //!< Its value in the map; null before the first question
+        };
+
         struct StateBlock
         {
             GLFWwindow* WindowHandle = nullptr;                    //!< Window all queries go to
             std::vector<int> WatchedKeys;                          //!< Watched codes, in order added
+            std::vector<WatchedEntry> WatchedEntries;              //!< WatchedKeys with their values
+            RecentLookUp RecentDown;                               //!< Latest GetKeyDown look-up
+            RecentLookUp RecentUp;                                 //!< Latest GetKeyUp look-up
             std::unordered_map<int, bool> WatchedKeysDown;         //!< Went down at the latest Update
             std::unordered_map<int, bool> WatchedKeysUp;           //!< Went up at the latest Update
             std::unordered_map<int, float> WatchedKeysElapsedTime; //!< Seconds released; 0 while held
@@ -105,6 +133,44 @@ namespace JX
             std::unordered_map<GLFWwindow*, CursorPosCallback> PreviousCursorCallbacks; //!< Chained per window
         };
 
+        /// `map[code]`, looked up only when `code` is not the one `recent` holds. The look-up is
+        /// out of line, so the hit needs no stack frame.
+        static bool Recall(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code);
+        /// Looks `code` up in `map` (inserting false) and makes it the one `recent` holds.
+        [[gnu::noinline]] static void LookUp(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code);
+
         static StateBlock State; //!< All static state, in one place so Reset can restore it
     };
+
+    // Inline: the emulator reads sixteen keys per loop iteration, and a call apiece would cost
+    // nearly as much as GLFW's own look-up.
+    inline bool InputManager::GetKey(int key)
+    {
+        GLFWwindow* window = State.WindowHandle;
+        if (window == nullptr)
+        {
+            ReportMissingHandle();
+            return false;
+        }
+        return glfwGetKey(window, key) == 1; // GLFW_PRESS
+    }
+
+    // Inline as well: the emulator asks for the pause key's edge every loop iteration, and the
+    // answer is two loads and a compare when the code is the one asked last.
+    inline bool InputManager::Recall(RecentLookUp& recent, std::unordered_map<int, bool>& map, int code)
+    {
+        if (recent.value == nullptr || recent.code != code)
+            LookUp(recent, map, code);
+        return *recent.value;
+    }
+
+    inline bool InputManager::GetKeyDown(int code)
+    {
+        return Recall(State.RecentDown, State.WatchedKeysDown, code);
+    }
+
+    inline bool InputManager::GetKeyUp(int code)
+    {
+        return Recall(State.RecentUp, State.WatchedKeysUp, code);
+    }
 }

@@ -4,19 +4,33 @@
 #pragma once
 
 #include "Core/Color.h"
+#include "Core/InputManager.h"
 #include "Core/Logger.h"
 #include "Core/Shapes.h"
 #include "Core/Timer.h"
 #include "Core/Vector.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 struct GLFWwindow;
+// GLFW's own declarations, repeated so that getShouldClose and update can be inline without this
+// header pulling in GLFW's, which would decide for every includer which GL header comes with it.
+extern "C" int glfwWindowShouldClose(GLFWwindow* window);
+extern "C" void glfwPollEvents();
 
 namespace JX
 {
+    namespace Detail
+    {
+        /// The first of SIGINT, SIGTERM and SIGHUP that came while a window is being made or open,
+        /// 0 before. Set by the engine's handler on whichever thread the signal lands on (the GL
+        /// driver runs threads of its own), so atomic and lock-free; read by getShouldClose.
+        extern std::atomic<int> CloseSignal;
+    }
+
     class Canvas;
     class Image;
     class Object;
@@ -213,4 +227,19 @@ namespace JX
         Vector2i m_lastWindowedSize{};        //!< Saved before going full screen
         Rectanglei m_ViewportRect{};          //!< Display area in pixels, origin bottom-left
     };
+
+    // Inline: the main loop runs it every iteration, and it is three calls.
+    inline float Window::update()
+    {
+        glfwPollEvents();
+        const float delta = m_Timer.getDelta();
+        InputManager::Update(delta);
+        return delta;
+    }
+
+    // Inline: the main loop asks it every iteration, and a call would cost more than the answer.
+    inline bool Window::getShouldClose() const
+    {
+        return Detail::CloseSignal.load(std::memory_order_relaxed) != 0 || glfwWindowShouldClose(m_Window) != 0;
+    }
 }
