@@ -13,6 +13,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 unsigned int SCR_WIDTH = 512;
 unsigned int SCR_HEIGHT = 256;
 unsigned int SCR_RES_WIDTH = 64;
@@ -42,6 +46,14 @@ void UpdateInput()
 
 int main(int argc, char** argv)
 {
+    // A pipe's reader is woken for every buffer written: with stdio's 4 KiB a pipe (the desktop
+    // launcher's filter, `| less`) costs the loop a tenth of its speed, with 32 KiB about 1 %.
+    // glibc takes the size only with a buffer given.
+    static char pipe_buffer[32768];
+    struct stat standard_output = {};
+    if (fstat(STDOUT_FILENO, &standard_output) == 0 && S_ISFIFO(standard_output.st_mode))
+        std::setvbuf(stdout, pipe_buffer, _IOFBF, sizeof pipe_buffer);
+
     JX::Vector2u window_size(SCR_WIDTH, SCR_HEIGHT);
     JX::Vector2u resolution(SCR_WIDTH, SCR_HEIGHT);
     JX::Vector2f coordinate_scale(static_cast<float>(SCR_RES_WIDTH), static_cast<float>(SCR_RES_HEIGHT));
@@ -73,7 +85,12 @@ int main(int argc, char** argv)
         window->update();
 
         if (JX::InputManager::GetKeyDown(PAUSE_KEY))
+        {
             halted = !halted;
+            // What ran before the pause is all there is to read while it lasts.
+            if (halted)
+                std::fflush(stdout);
+        }
 
         if (!halted)
         {
